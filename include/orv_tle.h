@@ -1,0 +1,202 @@
+/*
+ * orv_tle.h - public interface of libOrv_tle.
+ *
+ * libOrv_tle predicts the position and velocity of an Earth satellite from
+ * mean orbital elements of the two-line element kind with the SGP4/SDP4
+ * analytical model (near-earth drag and gravity terms; for orbits with a
+ * period of 225 minutes or more, lunar-solar and resonance terms).
+ *
+ * Calling frame, common to the four functions:
+ *   - C linkage, undecorated names; the library needs no initialisation.
+ *   - Every argument is an address, scalars included. An "int32" argument
+ *     is the address of one signed 32-bit integer, a "double" argument the
+ *     address of one IEEE-754 double or of a contiguous array of them.
+ *   - No function returns a value. The status is always the last argument:
+ *     it is first set to 0; if a code argument is not in its table it is
+ *     set to -1 and nothing else is written.
+ *   - Inputs are only read (they may lie in read-only storage), outputs
+ *     only written. Nothing is allocated, nothing is kept after the call,
+ *     nothing is printed.
+ *
+ * Units at this interface: m, m/s, m^3/s^2, rad, rad/s, s; epochs in days
+ * since 1950 January 1, 0 h (Julian date - 2433282.5); B* per Earth radius.
+ *
+ * Code tables:
+ *   gravity_code   72 WGS-72, 84 WGS-84, 721 WGS-72 with the legacy
+ *                  stored constants; anything else is invalid.
+ *   mode_code      0 legacy operation mode ('a'), 1 improved mode ('i');
+ *                  anything else is invalid.
+ *
+ * Thread safety: every function is reentrant and thread safe. Calls may run
+ * at once from any number of threads as long as no two calls write the same
+ * output storage.
+ */
+#ifndef ORV_TLE_H
+#define ORV_TLE_H
+
+#include <stdint.h>
+
+#define ORV_TLE_VERSION_MAJOR 1
+#define ORV_TLE_VERSION_MINOR 0
+#define ORV_TLE_VERSION_PATCH 0
+
+#if defined(_WIN32)
+#  if defined(ORV_TLE_BUILDING)
+#    define ORV_TLE_API __declspec(dllexport)
+#  else
+#    define ORV_TLE_API __declspec(dllimport)
+#  endif
+#else
+#  define ORV_TLE_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * Orv_installed - presence probe.
+ *
+ * Given:    nothing.
+ * Returned: nothing.
+ * Notes:    has no effect; a host calls it to learn that the library loads
+ *           and that its functions can be called.
+ */
+ORV_TLE_API void Orv_installed(void);
+
+/*
+ * Orv_tle_getconst - constants of a gravity model in SI units.
+ *
+ * Given:
+ *   1 gravity_code  int32   in   72, 84 or 721
+ * Returned:
+ *   2 radius        double  out  Earth equatorial radius, m
+ *   3 mu            double  out  Earth gravitational parameter, m^3/s^2
+ *   4 j2            double  out  second zonal harmonic
+ *   5 j3            double  out  third zonal harmonic
+ *   6 j4            double  out  fourth zonal harmonic
+ *   7 status        int32   out  0 success; -1 invalid gravity_code (then
+ *                                arguments 2 to 6 are not written)
+ */
+ORV_TLE_API void Orv_tle_getconst(const int32_t *gravity_code, double *radius,
+                                  double *mu, double *j2, double *j3,
+                                  double *j4, int32_t *status);
+
+/*
+ * Orv_tle_sgp4 - batch propagation.
+ *
+ * For each point i = 0 .. count-1: initialise the propagator from element
+ * set i (init_mode 2) or once from element set 0 (init_mode 1), propagate
+ * to time[i] seconds after the epoch of the element set in use, and return
+ * the state, its osculating elements and a status.
+ *
+ * Given:
+ *   1  init_mode     int32   in  2: initialise from element set i at every
+ *                                point i; 1: initialise once, at point 0,
+ *                                from element set 0
+ *   2  epoch         double[] in epoch, days since 1950 January 1, 0 h
+ *   3  ecc           double[] in mean eccentricity
+ *   4  incl          double[] in mean inclination, rad
+ *   5  argp          double[] in mean argument of perigee, rad
+ *   6  raan          double[] in mean right ascension of the node, rad
+ *   7  mean_anomaly  double[] in mean anomaly, rad
+ *   8  mean_motion   double[] in Kozai mean motion, rad/s
+ *   9  bstar         double[] in drag term B*, per Earth radius
+ *   10 gravity_code  int32   in  72, 84 or 721
+ *   11 mode_code     int32   in  0 legacy ('a'), 1 improved ('i')
+ *   12 time          double[] in time since the epoch of the element set in
+ *                                use, s; read at every index below count
+ *   13 count         int32   in  number of points; <= 0 does nothing but
+ *                                set status
+ * Returned:
+ *   14 pos           double[3*count] out  position x, y, z of point i at
+ *                                3i..3i+2, m
+ *   15 vel           double[3*count] out  velocity, m/s, same layout
+ *   16 elements      double[6*count] out  osculating elements of point i
+ *                                at 6i..6i+5: semi-major axis (m),
+ *                                eccentricity, inclination, argument of
+ *                                perigee, node, mean anomaly (rad)
+ *   17 point_status  int32[count]    out  status of point i:
+ *                                  0    success
+ *                                  1    mean eccentricity out of range
+ *                                  2    mean motion not positive
+ *                                  3    perturbed eccentricity out of range
+ *                                  4    semi-latus rectum negative
+ *                                  6    decayed (state still computed)
+ *                                  -999 osculating elements not defined
+ *                                       (zero vector, zero angular
+ *                                       momentum or eccentricity > 0.99)
+ *   18 status        int32   out 0; -1 for an invalid gravity_code,
+ *                                mode_code or init_mode (then nothing else
+ *                                is written)
+ *
+ * Notes:
+ *   1. Position and velocity are in the model's true-equator, mean-equinox
+ *      frame; the elements are osculating about the model's mu in that
+ *      frame. Angles are not reduced: the node lies in (-pi, pi], the
+ *      argument of perigee in (-2pi, 2pi), the mean anomaly is unbounded.
+ *   2. The eight element arrays are read at every index below count with
+ *      init_mode 2, and at index 0 only with init_mode 1, so that arrays of
+ *      one entry suffice there.
+ *   3. A point with status 1 to 4 has no state of its own: its pos and vel
+ *      slots repeat those of the latest earlier point of the call that
+ *      produced a state, and its element slots the latest elements that
+ *      could be formed. Slots with nothing earlier to repeat hold quiet
+ *      NaN. With status -999 the pos and vel slots are valid and the
+ *      element slots repeat as just said.
+ *   4. With init_mode 1 the record carries from point to point; results do
+ *      not depend on the order of the times, but for resonant deep-space
+ *      orbits times ordered away from epoch cost only the integration steps
+ *      between consecutive times.
+ *   5. Cost of large times: the resonance integrator of geosynchronous and
+ *      half-day orbits steps 720 minutes at a time from epoch (or from the
+ *      last time of the same call). Its cost grows linearly with |time|;
+ *      infinite or NaN times and times beyond 2^63 minutes take no step
+ *      and give non-finite results in finite time.
+ */
+ORV_TLE_API void Orv_tle_sgp4(const int32_t *init_mode, const double *epoch,
+                              const double *ecc, const double *incl,
+                              const double *argp, const double *raan,
+                              const double *mean_anomaly,
+                              const double *mean_motion, const double *bstar,
+                              const int32_t *gravity_code,
+                              const int32_t *mode_code, const double *time,
+                              const int32_t *count, double *pos, double *vel,
+                              double *elements, int32_t *point_status,
+                              int32_t *status);
+
+/*
+ * Orv_tle_unkozai - Kozai to Brouwer mean motion, with semi-major axis.
+ *
+ * Given:
+ *   1 mean_motion          double[] in  Kozai mean motion, rad/s
+ *   2 ecc                  double[] in  mean eccentricity
+ *   3 incl                 double[] in  mean inclination, rad
+ *   4 gravity_code         int32    in  72, 84 or 721
+ *   5 count                int32    in  number of element sets; <= 0 does
+ *                                       nothing but set status
+ * Returned:
+ *   6 semi_major_axis      double[] out semi-major axis belonging to the
+ *                                       Brouwer mean motion, m
+ *   7 brouwer_mean_motion  double[] out Brouwer mean motion, rad/s
+ *   8 status               int32    out 0; -1 invalid gravity_code (then
+ *                                       nothing else is written)
+ *
+ * Notes:
+ *   1. Entry i of the outputs belongs to entry i of the inputs.
+ *   2. Values are not checked: an eccentricity of 1 or more, or a mean
+ *      motion of 0 or less, gives a meaningless (mostly non-finite) entry.
+ *   3. The conversion is the one the propagator applies when it is
+ *      initialised.
+ */
+ORV_TLE_API void Orv_tle_unkozai(const double *mean_motion, const double *ecc,
+                                 const double *incl,
+                                 const int32_t *gravity_code,
+                                 const int32_t *count, double *semi_major_axis,
+                                 double *brouwer_mean_motion, int32_t *status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ORV_TLE_H */

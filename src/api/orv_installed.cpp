@@ -1,0 +1,3 @@
+#include "orv_tle.h"
+
+void Orv_installed(void) {}

@@ -1,0 +1,17 @@
+// Conversion of a Kozai mean motion to the Brouwer mean motion, shared by
+// initialisation and the exported conversion.
+#pragma once
+
+struct BrouwerMeanMotion {
+    double ecc_sq;    // e0^2
+    double beta_sq;   // 1 - e0^2
+    double beta;      // sqrt(1 - e0^2)
+    double cos_incl;  // cos i0
+    double cos_sq;    // cos^2 i0
+    double xno;       // Brouwer mean motion, rad/min
+    double a0;        // semi-major axis from the Brouwer mean motion, Earth radii
+};
+
+// xke and j2 of the gravity model; xno_kozai in rad/min.
+BrouwerMeanMotion kozai_to_brouwer(double xke, double j2, double xno_kozai,
+                                   double ecc, double incl);
