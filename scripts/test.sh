@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what the machine lacks, builds the library, its tools and tests,
+# and runs every test: the main suite first, then each stage of
+# scripts/stages/ (other builds: sanitizers, Windows, fuzzing, ...).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/lib.sh
+
+ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(jobs)"
+ctest --test-dir build --output-on-failure -j "$(jobs)"
+
+for stage in scripts/stages/*.sh; do
+  [ -e "$stage" ] || continue
+  echo "== stage $(basename "$stage" .sh)"
+  bash "$stage"
+done
