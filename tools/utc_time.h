@@ -1,0 +1,41 @@
+// Calendar arithmetic for orv-tle: civil dates, ISO 8601 date-times and
+// durations, counted in days since 1950 January 1, 0 h UTC. Every day has
+// 86400 s (no leap seconds), as in the element sets' own epochs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Days from 1950 January 1 to the given date of the proleptic Gregorian
+// calendar (month 1..12, day 1..31).
+std::int64_t days_from_civil(std::int64_t year, int month, int day);
+
+struct CivilDate {
+    std::int64_t year;
+    int month;
+    int day;
+};
+CivilDate civil_from_days(std::int64_t days);
+
+bool is_leap_year(std::int64_t year);
+
+// An instant: whole days since 1950 January 1 and seconds into that day.
+struct UtcInstant {
+    std::int64_t day = 0;
+    double second = 0.0;  // in [0, 86400)
+};
+
+// Moves second into [0, 86400), carrying whole days.
+UtcInstant normalised(std::int64_t day, double second);
+
+// Parses YYYY-MM-DD, YYYY-MM-DDThh:mm, YYYY-MM-DDThh:mm:ss[.fff] with an
+// optional zone Z, +hh:mm, -hh:mm, +hhmm or -hhmm (none means UTC).
+bool parse_iso_datetime(const std::string& text, UtcInstant& out);
+
+// Parses an ISO 8601 duration of days, hours, minutes and seconds
+// (PnDTnHnMnS, any part may be left out, seconds may have a fraction)
+// into seconds. Years, months and weeks are refused.
+bool parse_iso_duration(const std::string& text, double& seconds);
+
+// YYYY-MM-DDThh:mm:ss.fffZ, rounded to the millisecond.
+std::string format_iso_datetime(const UtcInstant& t);
