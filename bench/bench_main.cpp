@@ -1,0 +1,432 @@
+// Benchmarks of libOrv_tle: the cost of one point of each path of the
+// exports, against the floor of the mathematics calls that path makes.
+//
+// The library under measurement is the built shared library, loaded by file
+// name and called by name like a host does. The floor of a scenario comes
+// from one run of the same batch through this program's own copy of the
+// library's routines, whose sin, cos, sincos, atan2, pow and fmod calls are
+// wrapped and recorded with their arguments; "floor/..." replays those
+// calls alone (sqrt is an instruction, not a call, and is left out).
+//
+// After the runs a summary in Markdown gives each scenario's ratio to its
+// floor, the flatness of the per-point cost from 10 to 1,000,000 points,
+// the cost of the resonance integrator over ordered grids of 1, 30 and 365
+// days, and the throughput of T threads with their own batches.
+#include "libm_recorder.h"
+#include "orv_library.h"
+#include "orv_tle.h"
+#include "scenarios.h"
+
+#include "core/sgp4.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using benchmark::Counter;
+
+constexpr int32_t k_points = 1000;
+
+enum class Export { sgp4, unkozai, getconst };
+
+struct Scenario {
+    std::string name;
+    Export which = Export::sgp4;
+    Sgp4Batch sgp4;
+    UnkozaiBatch unkozai;
+    int32_t points = 1;
+    double target = 0.0;  // ratio to the floor not to exceed; 0: none stated
+    std::string info;     // orbit class and point statuses of the recorded run
+    LibmCalls calls;
+};
+
+const OrvLibrary& lib() { return orv_library(); }
+
+void run_sgp4(Sgp4Fn f, Sgp4Batch& b)
+{
+    f(&b.init_mode, b.epoch.data(), b.ecc.data(), b.incl.data(), b.argp.data(),
+      b.raan.data(), b.mean_anomaly.data(), b.mean_motion.data(), b.bstar.data(),
+      &b.gravity_code, &b.mode_code, b.time.data(), &b.count, b.pos.data(),
+      b.vel.data(), b.elements.data(), b.point_status.data(), &b.status);
+}
+
+void run_unkozai(UnkozaiFn f, UnkozaiBatch& b)
+{
+    f(b.mean_motion.data(), b.ecc.data(), b.incl.data(), &b.gravity_code, &b.count,
+      b.semi_major_axis.data(), b.brouwer_mean_motion.data(), &b.status);
+}
+
+void run_getconst(GetconstFn f)
+{
+    const int32_t code = 72;
+    double radius, mu, j2, j3, j4;
+    int32_t status;
+    f(&code, &radius, &mu, &j2, &j3, &j4, &status);
+    benchmark::DoNotOptimize(radius);
+    benchmark::DoNotOptimize(mu);
+}
+
+// The orbit class as initialisation sees it, and the statuses of a batch.
+std::string describe(const Sgp4Batch& b)
+{
+    SatelliteRecord rec;
+    sgp4_init(wgs72, 'i', 1, b.epoch[0] + 1.0, b.bstar[0], b.ecc[0], b.argp[0],
+              b.incl[0], b.mean_anomaly[0], b.mean_motion[0] * 60.0, b.raan[0], rec);
+    std::map<int32_t, int> statuses;
+    for (const int32_t s : b.point_status) ++statuses[s];
+    std::ostringstream out;
+    out << "method " << rec.method << ", isimp " << rec.isimp << ", irez " << rec.irez
+        << "; status";
+    for (const auto& s : statuses) out << " " << s.first << ":" << s.second;
+    return out.str();
+}
+
+// One run through this program's copy of the routines, recorded; then the
+// same batch through the shared library, which must give the same bits.
+void record(Scenario& s)
+{
+    bool same = true;
+    if (s.which == Export::sgp4) {
+        Sgp4Batch copy = s.sgp4;
+        start_recording(s.calls);
+        run_sgp4(&Orv_tle_sgp4, copy);
+        stop_recording();
+        Sgp4Batch measured = s.sgp4;
+        run_sgp4(lib().sgp4, measured);
+        same = std::memcmp(copy.pos.data(), measured.pos.data(), copy.pos.size() * 8) == 0
+            && std::memcmp(copy.vel.data(), measured.vel.data(), copy.vel.size() * 8) == 0
+            && std::memcmp(copy.elements.data(), measured.elements.data(),
+                           copy.elements.size() * 8) == 0
+            && copy.point_status == measured.point_status;
+        s.info = describe(copy);
+    } else if (s.which == Export::unkozai) {
+        UnkozaiBatch copy = s.unkozai;
+        start_recording(s.calls);
+        run_unkozai(&Orv_tle_unkozai, copy);
+        stop_recording();
+        UnkozaiBatch measured = s.unkozai;
+        run_unkozai(lib().unkozai, measured);
+        same = copy.semi_major_axis == measured.semi_major_axis
+            && copy.brouwer_mean_motion == measured.brouwer_mean_motion;
+    } else {
+        start_recording(s.calls);
+        run_getconst(&Orv_tle_getconst);
+        stop_recording();
+    }
+    if (!same) {
+        std::fprintf(stderr, "%s: the recorded copy and the shared library disagree\n",
+                     s.name.c_str());
+    }
+}
+
+void scenario_bench(benchmark::State& state, Scenario* s)
+{
+    Sgp4Batch b = s->sgp4;
+    UnkozaiBatch u = s->unkozai;
+    for (auto _ : state) {
+        switch (s->which) {
+        case Export::sgp4: run_sgp4(lib().sgp4, b); break;
+        case Export::unkozai: run_unkozai(lib().unkozai, u); break;
+        case Export::getconst: run_getconst(lib().getconst); break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_point"] =
+        Counter(s->points, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["libm_calls_per_point"] =
+        static_cast<double>(s->calls.total()) / s->points;
+    state.SetLabel(s->info);
+}
+
+void floor_bench(benchmark::State& state, Scenario* s)
+{
+    LibmReplay replay(s->calls);
+    for (auto _ : state) replay.run();
+    state.counters["ns_per_point"] =
+        Counter(s->points, Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+// Per-point cost against batch size; the times repeat every 1000 points, so
+// every size does the same work per point.
+void flatness_bench(benchmark::State& state, Orbit orbit, int32_t init_mode)
+{
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    Sgp4Batch b = make_sgp4_batch(orbit, init_mode, n, 1.0, false);
+    for (auto _ : state) {
+        run_sgp4(lib().sgp4, b);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_point"] =
+        Counter(n, Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+// T threads, each with its own batch and outputs.
+void threads_bench(benchmark::State& state, Orbit orbit, int32_t init_mode)
+{
+    Sgp4Batch b = make_sgp4_batch(orbit, init_mode, k_points, 1.0, false);
+    for (auto _ : state) {
+        run_sgp4(lib().sgp4, b);
+        benchmark::ClobberMemory();
+    }
+    // Summed over the threads, so the figure is the throughput of all T.
+    state.counters["points_per_s"] =
+        Counter(k_points, Counter::kIsIterationInvariantRate | Counter::kAvgThreads);
+}
+
+std::vector<std::unique_ptr<Scenario>>& scenarios()
+{
+    static std::vector<std::unique_ptr<Scenario>> all;
+    return all;
+}
+
+Scenario& add_sgp4(const std::string& name, Orbit orbit, int32_t init_mode, double span_days,
+                   bool ordered, double target)
+{
+    auto s = std::make_unique<Scenario>();
+    s->name = name;
+    s->sgp4 = make_sgp4_batch(orbit, init_mode, k_points, span_days, ordered);
+    s->points = k_points;
+    s->target = target;
+    scenarios().push_back(std::move(s));
+    return *scenarios().back();
+}
+
+void make_scenarios()
+{
+    const double near = 1.15;
+    const double deep = 1.25;
+    add_sgp4("near_isimp0/init1", Orbit::near_full_drag, 1, 1.0, false, near);
+    add_sgp4("near_isimp0/init2", Orbit::near_full_drag, 2, 1.0, false, near);
+    add_sgp4("near_isimp1/init1", Orbit::near_low, 1, 1.0, false, near);
+    add_sgp4("near_isimp1/init2", Orbit::near_low, 2, 1.0, false, near);
+    add_sgp4("deep_nonresonant/init1", Orbit::deep, 1, 7.0, false, deep);
+    add_sgp4("deep_nonresonant/init2", Orbit::deep, 2, 7.0, false, deep);
+    for (const Orbit orbit : {Orbit::one_day, Orbit::half_day}) {
+        const std::string base = orbit_name(orbit);
+        for (const int days : {1, 30, 365}) {
+            add_sgp4(base + "/init1_grid" + std::to_string(days) + "d", orbit, 1, days, true, deep);
+        }
+        add_sgp4(base + "/init2_growing30d", orbit, 2, 30.0, true, deep);
+    }
+
+    auto u = std::make_unique<Scenario>();
+    u->name = "unkozai";
+    u->which = Export::unkozai;
+    u->unkozai = make_unkozai_batch(k_points);
+    u->points = k_points;
+    scenarios().push_back(std::move(u));
+
+    auto g = std::make_unique<Scenario>();
+    g->name = "getconst";
+    g->which = Export::getconst;
+    scenarios().push_back(std::move(g));
+}
+
+void register_benchmarks()
+{
+    for (auto& s : scenarios()) {
+        benchmark::RegisterBenchmark(("sgp4/" + s->name).c_str(), scenario_bench, s.get())
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("floor/" + s->name).c_str(), floor_bench, s.get())
+            ->UseRealTime();
+    }
+    for (const int32_t init_mode : {1, 2}) {
+        const std::string name = std::string("flat/near_isimp0/init") + std::to_string(init_mode);
+        benchmark::RegisterBenchmark(name.c_str(), flatness_bench, Orbit::near_full_drag, init_mode)
+            ->RangeMultiplier(10)
+            ->Range(10, 1000000)
+            ->UseRealTime();
+    }
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<int> counts;
+    for (int t = 1; t < cores; t *= 2) counts.push_back(t);
+    counts.push_back(cores);
+    for (const int32_t init_mode : {1, 2}) {
+        const std::string name = std::string("threads/near_isimp0/init") + std::to_string(init_mode);
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), threads_bench, Orbit::near_full_drag,
+                                               init_mode);
+        for (const int t : counts) b->Threads(t);
+        b->UseRealTime();
+    }
+}
+
+// Prints the usual console rows, keeps every row, and closes with the
+// summary tables.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    explicit SummaryReporter(bool color)
+        : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            rows_[r.benchmark_name()] = r;
+        }
+    }
+
+    void Finalize() override
+    {
+        std::ostream& out = GetOutputStream();
+        out << "\n" << summary();
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    double counter(const std::string& name, const char* key, bool* found = nullptr) const
+    {
+        const auto it = rows_.find(name);
+        if (found) *found = it != rows_.end();
+        if (it == rows_.end()) return 0.0;
+        const auto c = it->second.counters.find(key);
+        return c == it->second.counters.end() ? 0.0 : c->second.value;
+    }
+
+    std::string summary() const
+    {
+        char line[512];
+        std::string s;
+        s += "| scenario | ns per point | floor ns per point | libm calls per point | ratio | target |\n";
+        s += "|---|---:|---:|---:|---:|---|\n";
+        for (const auto& sc : scenarios()) {
+            bool have = false;
+            bool have_floor = false;
+            const double ns = counter("sgp4/" + sc->name + "/real_time", "ns_per_point", &have) * 1e9;
+            const double fl = counter("floor/" + sc->name + "/real_time", "ns_per_point", &have_floor) * 1e9;
+            if (!have) continue;
+            const double calls = static_cast<double>(sc->calls.total()) / sc->points;
+            std::string ratio = "-";
+            std::string target = "-";
+            if (have_floor && sc->calls.total() > 0 && fl > 0.0) {
+                std::snprintf(line, sizeof line, "%.2f", ns / fl);
+                ratio = line;
+            }
+            if (sc->target > 0.0) {
+                const bool met = have_floor && fl > 0.0 && ns / fl <= sc->target;
+                std::snprintf(line, sizeof line, "<= %.2f %s", sc->target, met ? "met" : "NOT met");
+                target = line;
+            }
+            std::string floor_ns = "-";
+            if (have_floor) {
+                std::snprintf(line, sizeof line, "%.1f", fl);
+                floor_ns = line;
+            }
+            std::snprintf(line, sizeof line, "| %s | %.1f | %s | %.1f | %s | %s |\n", sc->name.c_str(),
+                          ns, floor_ns.c_str(), calls, ratio.c_str(), target.c_str());
+            s += line;
+        }
+
+        // Flatness from 10 to 1,000,000 points.
+        for (const int init_mode : {1, 2}) {
+            const std::string base = "flat/near_isimp0/init" + std::to_string(init_mode) + "/";
+            double lo = 0.0, hi = 0.0;
+            std::string row;
+            for (int n = 10; n <= 1000000; n *= 10) {
+                bool have = false;
+                const double ns =
+                    counter(base + std::to_string(n) + "/real_time", "ns_per_point", &have) * 1e9;
+                if (!have) continue;
+                lo = lo == 0.0 ? ns : std::min(lo, ns);
+                hi = std::max(hi, ns);
+                std::snprintf(line, sizeof line, " %d: %.1f |", n, ns);
+                row += line;
+            }
+            if (row.empty()) continue;
+            std::snprintf(line, sizeof line,
+                          "\nflatness near_isimp0/init%d (points: ns per point) |%s spread max/min %.3f\n",
+                          init_mode, row.c_str(), hi / lo);
+            s += line;
+        }
+
+        // Resonance integrator over ordered grids: cost per batch against
+        // the number of 720-minute steps in the span.
+        for (const char* orbit : {"resonant_one_day", "resonant_half_day"}) {
+            std::vector<std::pair<double, double>> pts;  // (steps, ns per batch)
+            std::string row;
+            for (const int days : {1, 30, 365}) {
+                bool have = false;
+                const std::string name = std::string("sgp4/") + orbit + "/init1_grid" +
+                                         std::to_string(days) + "d/real_time";
+                const double ns = counter(name, "ns_per_point", &have) * 1e9;
+                if (!have) continue;
+                const double steps = std::floor(days * 1440.0 / 720.0);
+                pts.emplace_back(steps, ns * k_points);
+                std::snprintf(line, sizeof line, " %d d (%g steps): %.1f ns/point |", days, steps, ns);
+                row += line;
+            }
+            if (pts.size() < 2) continue;
+            const double step_ns = (pts.back().second - pts.front().second) /
+                                   (pts.back().first - pts.front().first);
+            const double const_ns = (pts.front().second - step_ns * pts.front().first) / k_points;
+            std::snprintf(line, sizeof line,
+                          "\ngrid %s, %d points |%s fit: %.0f ns per step + %.1f ns per point\n",
+                          orbit, k_points, row.c_str(), step_ns, const_ns);
+            s += line;
+            for (const auto& p : pts) {
+                const double fit = step_ns * p.first + const_ns * k_points;
+                std::snprintf(line, sizeof line, "  %g steps: measured %.1f us, fit %.1f us\n",
+                              p.first, p.second / 1e3, fit / 1e3);
+                s += line;
+            }
+        }
+
+        // Threads: throughput against T.
+        for (const int init_mode : {1, 2}) {
+            const std::string base = "threads/near_isimp0/init" + std::to_string(init_mode);
+            double one = 0.0;
+            std::string row;
+            const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            for (int t = 1; t <= cores; t = t * 2 > cores && t != cores ? cores : t * 2) {
+                bool have = false;
+                const double rate = counter(base + "/real_time/threads:" + std::to_string(t),
+                                            "points_per_s", &have);
+                if (have) {
+                    if (t == 1) one = rate;
+                    std::snprintf(line, sizeof line, " T=%d: %.2f Mpoints/s (x%.2f per thread) |", t,
+                                  rate / 1e6, one > 0.0 ? rate / one / t : 0.0);
+                    row += line;
+                }
+                if (t == cores) break;
+            }
+            if (!row.empty()) {
+                s += "\nthreads near_isimp0/init" + std::to_string(init_mode) + " |" + row + "\n";
+            }
+        }
+        return s;
+    }
+
+    std::map<std::string, Run> rows_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (lib().sgp4 == nullptr || lib().unkozai == nullptr || lib().getconst == nullptr) {
+        std::fprintf(stderr, "cannot load %s\n", ORV_TLE_LIBRARY_PATH);
+        return 1;
+    }
+    make_scenarios();
+    for (auto& s : scenarios()) record(*s);
+    register_benchmarks();
+    SummaryReporter reporter(isatty(STDOUT_FILENO) != 0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#include "libm_recorder.h"
+
+#include <benchmark/benchmark.h>
+
+// The real functions behind the link's --wrap options.
+extern "C" {
+double __real_sin(double);
+double __real_cos(double);
+void __real_sincos(double, double*, double*);
+double __real_atan2(double, double);
+double __real_pow(double, double);
+double __real_fmod(double, double);
+}
+
+namespace {
+
+LibmCalls* active = nullptr;
+
+}  // namespace
+
+void start_recording(LibmCalls& calls) { active = &calls; }
+void stop_recording() { active = nullptr; }
+
+extern "C" {
+
+double __wrap_sin(double x)
+{
+    if (active) active->sin.push_back(x);
+    return __real_sin(x);
+}
+
+double __wrap_cos(double x)
+{
+    if (active) active->cos.push_back(x);
+    return __real_cos(x);
+}
+
+void __wrap_sincos(double x, double* s, double* c)
+{
+    if (active) active->sincos.push_back(x);
+    __real_sincos(x, s, c);
+}
+
+double __wrap_atan2(double y, double x)
+{
+    if (active) active->atan2.emplace_back(y, x);
+    return __real_atan2(y, x);
+}
+
+double __wrap_pow(double x, double y)
+{
+    if (active) active->pow.emplace_back(x, y);
+    return __real_pow(x, y);
+}
+
+double __wrap_fmod(double x, double y)
+{
+    if (active) active->fmod.emplace_back(x, y);
+    return __real_fmod(x, y);
+}
+
+}  // extern "C"
+
+LibmReplay::LibmReplay(const LibmCalls& c) : calls(c), sink(2 * c.total() + 1, 0.0) {}
+
+void LibmReplay::run()
+{
+    double* out = sink.data();
+    for (const double x : calls.sin) *out++ = __real_sin(x);
+    for (const double x : calls.cos) *out++ = __real_cos(x);
+    for (const double x : calls.sincos) {
+        __real_sincos(x, out, out + 1);
+        out += 2;
+    }
+    for (const auto& a : calls.atan2) *out++ = __real_atan2(a.first, a.second);
+    for (const auto& a : calls.pow) *out++ = __real_pow(a.first, a.second);
+    for (const auto& a : calls.fmod) *out++ = __real_fmod(a.first, a.second);
+    benchmark::ClobberMemory();
+}
