@@ -130,4 +130,20 @@ TEST_F(HangFreedom, OrdinaryTimesAmongThemAreUnaffected)
         }
 }
 
+// A time that takes no step must not depend on where an earlier point of
+// the batch left the integrator: after a long time on the same side of
+// epoch, the point's status equals that of the time alone.
+TEST_F(HangFreedom, NoStepTimesDoNotDependOnTheIntegratorsState)
+{
+    for (const OrbitSet& s : resonant_sets())
+        for (double sign : {1.0, -1.0})
+            for (double huge : {1.0e25, k_no_step_seconds, 1.0e300}) {
+                const std::vector<double> times = {sign * 1.5576e8, sign * huge};
+                int32_t status = 12345;
+                const Point batch = propagate(s, 72, 1, times, status)[1];
+                const Point alone = propagate(s, 72, 1, {times[1]}, status)[0];
+                EXPECT_EQ(batch.status, alone.status) << s.name << " t=" << times[1];
+            }
+}
+
 }  // namespace
