@@ -199,7 +199,7 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
         return field_name("epoch day", 21, 32) + ": day " + std::to_string(day_of_year) +
                " is not in year " + std::to_string(year);
     const std::string fraction_text = "0." + (point < day_field.size() ? day_field.substr(point + 1) : "");
-    const double fraction = std::strtod((fraction_text + "0").c_str(), nullptr);
+    const double fraction = std::strtod(fraction_text.c_str(), nullptr);
 
     double ndot = 0.0, nddot = 0.0, bstar = 0.0;
     if (!parse_decimal(columns(a, 34, 43), ndot))
