@@ -137,7 +137,7 @@ TEST_F(HangFreedom, NoStepTimesDoNotDependOnTheIntegratorsState)
 {
     for (const OrbitSet& s : resonant_sets())
         for (double sign : {1.0, -1.0})
-            for (double huge : {1.0e25, k_no_step_seconds, 1.0e300}) {
+            for (double huge : {1.0e25, k_no_step_seconds, 1.0e300, k_inf}) {
                 const std::vector<double> times = {sign * 1.5576e8, sign * huge};
                 int32_t status = 12345;
                 const Point batch = propagate(s, 72, 1, times, status)[1];
