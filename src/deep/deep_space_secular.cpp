@@ -92,7 +92,11 @@ void deep_space_secular(SatelliteRecord& rec, double t, double& ecc, double& arg
     const double theta = std::fmod(rec.gst0 + k_earth_rotation * t, k_two_pi);
 
     // 4. Restart from epoch unless t lies beyond the cached state on its side.
-    if (rec.atime == 0.0 || rec.atime * t <= 0.0 || std::fabs(rec.atime) > std::fabs(t)) {
+    // A time that takes no step restarts too, so that its result is the
+    // epoch state's and never the cache's.
+    const bool may_step = std::fabs(t) < k_no_step_beyond;
+    if (rec.atime == 0.0 || rec.atime * t <= 0.0 || std::fabs(rec.atime) > std::fabs(t)
+        || !may_step) {
         rec.atime = 0.0;
         rec.xni = rec.xno;
         rec.xli = rec.xlamo;
@@ -100,7 +104,6 @@ void deep_space_secular(SatelliteRecord& rec, double t, double& ecc, double& arg
 
     // 5.-6. Whole steps of 720 minutes towards t.
     const double delta_t = t > 0.0 ? k_step : -k_step;
-    const bool may_step = std::fabs(t) < k_no_step_beyond;
     ResonanceRates d = resonance_rates(rec);
     while (may_step && std::fabs(t - rec.atime) >= k_step) {
         rec.xli = rec.xli + d.lambda_dot * delta_t + d.ndot * k_half_step_sq;

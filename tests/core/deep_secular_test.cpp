@@ -146,8 +146,9 @@ TEST_P(ResonantRecord, TimesBeyondCountingTakeNoStep)
     struct Case {
         double t, atime;
     };
-    for (const Case& c : {Case{inf, 1440.0}, Case{std::numeric_limits<double>::quiet_NaN(), 1440.0},
-                          Case{two_to_63, 1440.0}, Case{1e23, 1440.0}, Case{-inf, 0.0},
+    // A time that takes no step restarts from epoch, so the cache is reset.
+    for (const Case& c : {Case{inf, 0.0}, Case{std::numeric_limits<double>::quiet_NaN(), 0.0},
+                          Case{two_to_63, 0.0}, Case{1e23, 0.0}, Case{-inf, 0.0},
                           Case{-two_to_63, 0.0}, Case{1e8, 99999360.0}}) {
         SatelliteRecord rec = fresh_;
         run_secular(rec, 1440.0);
