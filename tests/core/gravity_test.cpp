@@ -34,7 +34,9 @@ TEST_P(GravityTable, WritesTheEightConstantsBitForBit)
     EXPECT_EQ(bits(g.j3oj2), bits(x.j3oj2)) << g.j3oj2;
     // The derived members are what their definitions say, at each call.
     EXPECT_EQ(bits(g.j3oj2), bits(g.j3 / g.j2));
-    if (row.model != wgs72old) EXPECT_EQ(bits(g.tumin), bits(1.0 / g.xke));
+    if (row.model != wgs72old) {
+        EXPECT_EQ(bits(g.tumin), bits(1.0 / g.xke));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -193,8 +193,10 @@ TEST(Eccentricity, AboveOneSkipsTheCoefficients)
     EXPECT_TRUE(std::isnan(rec.xno));
     EXPECT_NEAR(rec.x3thm1, 3.0 * std::cos(0.9) * std::cos(0.9) - 1.0, 1e-15);
     EXPECT_GT(rec.gst0, 0.0);
-#define NEAR_TEST_ZERO_BUT_X3THM1(f) \
-    if (std::strcmp(#f, "x3thm1") != 0) EXPECT_EQ(bits(rec.f), bits(0.0)) << #f;
+#define NEAR_TEST_ZERO_BUT_X3THM1(f)                \
+    if (std::strcmp(#f, "x3thm1") != 0) {           \
+        EXPECT_EQ(bits(rec.f), bits(0.0)) << #f;    \
+    }
     NEAR_COEFFICIENT_FIELDS(NEAR_TEST_ZERO_BUT_X3THM1)
     DEEP_FIELDS_BUT_GST0(NEAR_TEST_ZERO_BUT_X3THM1)
 #undef NEAR_TEST_ZERO_BUT_X3THM1
