@@ -8,11 +8,12 @@ set(linux_results ${OUTPUT_DIR}/agreement-linux.txt)
 get_filename_component(windows_dir ${WINDOWS_PROGRAM} DIRECTORY)
 execute_process(COMMAND ${EMULATOR} ${WINDOWS_PROGRAM}
   WORKING_DIRECTORY ${windows_dir}
-  OUTPUT_FILE ${windows_results} RESULT_VARIABLE rc)
+  OUTPUT_FILE ${windows_results} RESULT_VARIABLE rc TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${WINDOWS_PROGRAM} failed (${rc})")
 endif()
-execute_process(COMMAND ${NATIVE_PROGRAM} OUTPUT_FILE ${linux_results} RESULT_VARIABLE rc)
+execute_process(COMMAND ${NATIVE_PROGRAM} OUTPUT_FILE ${linux_results} RESULT_VARIABLE rc
+  TIMEOUT 120)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${NATIVE_PROGRAM} failed (${rc})")
 endif()

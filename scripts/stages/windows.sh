@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Cross-builds libOrv_tle.dll and the test programs for Windows x86-64 with
+# mingw-w64 and runs them under Wine through ctest: the test suite, the check
+# of the DLL's exports and imports, and the agreement of the Windows results
+# with the Linux ones.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/lib.sh
+
+# 64-bit Wine only: Debian's wine package brings wine64, no i386 architecture
+# is needed for x86-64 programs.
+ensure_packages build-essential cmake ninja-build libgtest-dev googletest \
+  g++-mingw-w64-x86-64 wine
+
+root=$PWD
+native=build-platform
+cross=build-windows
+
+# The Linux build of the agreement program, to compare with.
+cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$native" --target orv_agreement -j "$(jobs)"
+
+cmake -S . -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DORV_TLE_AGREEMENT_NATIVE="$root/$native/tests/platform/orv_agreement" >/dev/null
+cmake --build "$cross" -j "$(jobs)"
+
+# A prefix of our own, prepared once; one persistent wineserver for all the
+# test programs, so that each start costs milliseconds, not seconds.
+export WINEPREFIX="$root/$cross/wineprefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono or Gecko installer
+export HOME="${HOME:-$root/$cross}"
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null || true' EXIT
+# Start Wine's own services now, with their output in a file: a service that
+# the first test program started would inherit that program's output pipe
+# and keep ctest waiting for it.
+boot=-i
+[ -f "$WINEPREFIX/system.reg" ] && boot=
+if ! wineboot $boot >"$root/$cross/wineboot.log" 2>&1; then
+  cat "$root/$cross/wineboot.log" >&2
+  exit 1
+fi
+
+ctest --test-dir "$cross" --output-on-failure -j "$(jobs)" --timeout 300
