@@ -3,9 +3,12 @@
 // case, and what a record holds when initialisation returns.
 #include "deep_records.h"
 
+#include "core/gravity.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,11 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WindowCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
-// Half-day coefficients: d = (F*R)*G with F*R independent of the
-// eccentricity, so d/G must be the same at every eccentricity when G is the
-// polynomial of the table that belongs to it. At each boundary the two
-// neighbouring polynomials differ by 1e-5 or more relative, far above the
-// tolerance, so the wrong side of a boundary (or a wrong coefficient) shows.
+// Half-day eccentricity functions, as the table gives them. At each
+// boundary the two neighbouring polynomials differ by 1e-5 or more
+// relative, far above the tolerances below, so the wrong side shows.
 
 struct Poly {
     double k0, k1, k2, k3;
@@ -75,9 +76,6 @@ double eval(const Poly& p, double e)
     const double e3 = e * e2;
     return ((p.k0 + p.k1 * e) + p.k2 * e2) + p.k3 * e3;
 }
-
-// The eccentricity function of the table that applies at e.
-using GFunction = double (*)(double e);
 
 double g201(double e) { return -0.306 - (e - 0.64) * 0.44; }
 double g211(double e)
@@ -127,54 +125,112 @@ double g532(double e)
                    : eval({-40023.88, 170470.89, -242699.48, 115605.82}, e);
 }
 
-struct HalfDayCoefficient {
-    const char* name;
-    double SatelliteRecord::*field;
-    GFunction g;
+// Every half-day coefficient from its formula, (F*R)*G, at the boundaries,
+// each side of them and inside every range, at several inclinations.
+struct HalfDayCase {
+    double ecc, incl;
 };
 
-class HalfDayPolynomial : public ::testing::TestWithParam<HalfDayCoefficient> {};
+class HalfDayCoefficients : public ::testing::TestWithParam<HalfDayCase> {};
 
-TEST_P(HalfDayPolynomial, RatioToItsPolynomialIsTheSameAtEveryEccentricity)
+TEST_P(HalfDayCoefficients, FollowTheirFormulas)
 {
-    const HalfDayCoefficient& c = GetParam();
-    // The boundaries, each side of them, and points well inside every range.
-    const std::vector<double> eccs = {0.5,  0.55,        0.6,         0.64,  0.65,
-                                      above(0.65), 0.68, below(0.7),  0.7,   0.71,
-                                      0.715, above(0.715), 0.75,      0.85,  0.95};
+    const HalfDayCase& hc = GetParam();
     SatelliteRecord rec = init_record(molniya());
-    const double xno = rec.xno;
-    const double incl = 0.9;  // no inclination function vanishes here
+    const double n = rec.xno;
+    const LunarSolarTerms terms = redo_setup(rec, n, hc.ecc, hc.incl);
+    ASSERT_EQ(rec.irez, 2);
 
-    double reference = 0.0;
-    for (double e : eccs) {
-        redo_setup(rec, xno, e, incl);
-        ASSERT_EQ(rec.irez, 2);
-        const double ratio = rec.*c.field / c.g(e);
-        if (e == eccs.front()) {
-            reference = ratio;
-            ASSERT_NE(reference, 0.0);
-            ASSERT_TRUE(std::isfinite(reference));
-        }
-        EXPECT_NEAR(ratio / reference, 1.0, 1e-13) << c.name << " at e = " << e;
+    const double e = hc.ecc;
+    const double s = terms.sin_incl;
+    const double c = terms.cos_incl;
+    const double c2 = c * c;
+    const double s2 = s * s;
+    const double f220 = 0.75 * ((2.0 * c + 1.0) + c2);
+    const double f221 = 1.5 * s2;
+    const double f321 = 1.875 * s * ((1.0 - 2.0 * c) - 3.0 * c2);
+    const double f322 = -1.875 * s * ((2.0 * c + 1.0) - 3.0 * c2);
+    const double f441 = 35.0 * s2 * f220;
+    const double f442 = 39.375 * s2 * s2;
+    const double f522 =
+        9.84375 * s * (0.33333333 * (6.0 * c2 + (4.0 * c - 2.0)) + s2 * ((1.0 - 2.0 * c) - 5.0 * c2));
+    const double f523 =
+        s * (4.92187512 * s2 * (10.0 * c2 - (4.0 * c + 2.0)) + 6.56250012 * ((2.0 * c + 1.0) - 3.0 * c2));
+    const double f542 = 29.53125 * s * (c2 * ((8.0 * c - 12.0) + 10.0 * c2) + (2.0 - 8.0 * c));
+    const double f543 = 29.53125 * s * (c2 * ((8.0 * c + 12.0) - 10.0 * c2) - (8.0 * c + 2.0));
+
+    const double alpha = std::pow(n / gravity_model_constants(wgs72).xke, 0.6666666666666666);
+    const double r = ((n * n) * 3.0) * (alpha * alpha);
+    const double r22 = r * 1.7891679e-6;
+    const double r32 = (r * alpha) * 3.7393792e-7;
+    const double r44 = (((r * alpha) * alpha) * 2.0) * 7.3636953e-9;
+    const double r52 = (((r * alpha) * alpha) * alpha) * 1.1428639e-7;
+    const double r54 = ((((r * alpha) * alpha) * alpha) * 2.0) * 2.1765803e-9;
+
+    struct Row {
+        const char* name;
+        double actual, expected;
+    };
+    const Row rows[] = {{"d2201", rec.d2201, (f220 * r22) * g201(e)},
+                        {"d2211", rec.d2211, (f221 * r22) * g211(e)},
+                        {"d3210", rec.d3210, (f321 * r32) * g310(e)},
+                        {"d3222", rec.d3222, (f322 * r32) * g322(e)},
+                        {"d4410", rec.d4410, (f441 * r44) * g410(e)},
+                        {"d4422", rec.d4422, (f442 * r44) * g422(e)},
+                        {"d5220", rec.d5220, (f522 * r52) * g520(e)},
+                        {"d5232", rec.d5232, (f523 * r52) * g532(e)},
+                        {"d5421", rec.d5421, (f542 * r54) * g521(e)},
+                        {"d5433", rec.d5433, (f543 * r54) * g533(e)}};
+    for (const Row& row : rows) {
+        ASSERT_NE(row.expected, 0.0) << row.name;
+        EXPECT_NEAR(row.actual / row.expected, 1.0, 1e-13)
+            << row.name << " at e = " << e << ", i = " << hc.incl;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DeepInit, HalfDayPolynomial,
-    ::testing::Values(HalfDayCoefficient{"d2201", &SatelliteRecord::d2201, g201},
-                      HalfDayCoefficient{"d2211", &SatelliteRecord::d2211, g211},
-                      HalfDayCoefficient{"d3210", &SatelliteRecord::d3210, g310},
-                      HalfDayCoefficient{"d3222", &SatelliteRecord::d3222, g322},
-                      HalfDayCoefficient{"d4410", &SatelliteRecord::d4410, g410},
-                      HalfDayCoefficient{"d4422", &SatelliteRecord::d4422, g422},
-                      HalfDayCoefficient{"d5220", &SatelliteRecord::d5220, g520},
-                      HalfDayCoefficient{"d5232", &SatelliteRecord::d5232, g532},
-                      HalfDayCoefficient{"d5421", &SatelliteRecord::d5421, g521},
-                      HalfDayCoefficient{"d5433", &SatelliteRecord::d5433, g533}),
-    [](const ::testing::TestParamInfo<HalfDayCoefficient>& i) {
-        return std::string(i.param.name);
-    });
+std::vector<HalfDayCase> half_day_cases()
+{
+    std::vector<HalfDayCase> cases;
+    for (double incl : {0.3, 0.9, 1.1065, 2.5}) {
+        for (double e : {0.5, 0.6, 0.64, 0.65, above(0.65), 0.68, below(0.7), 0.7, 0.71, 0.715,
+                         above(0.715), 0.75, 0.85, 0.95}) {
+            cases.push_back({e, incl});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeepInit, HalfDayCoefficients, ::testing::ValuesIn(half_day_cases()));
+
+// The one-day coefficients from their formulas.
+TEST(DeepInit, OneDayCoefficientsFollowTheirFormulas)
+{
+    for (double incl : {0.0009, 1.0, 2.5, 3.1}) {
+        for (double e : {0.0, 0.1, 0.5}) {
+            SatelliteRecord rec = init_record(geo());
+            const double n = rec.xno;
+            const LunarSolarTerms terms = redo_setup(rec, n, e, incl);
+            ASSERT_EQ(rec.irez, 1);
+            const double e2 = terms.ecc_sq;
+            const double s = terms.sin_incl;
+            const double c = terms.cos_incl;
+            const double alpha =
+                std::pow(n / gravity_model_constants(wgs72).xke, 0.6666666666666666);
+            const double r1 = (((n * 3.0) * n) * alpha) * alpha;
+            const double e200 = 1.0 + e2 * (-2.5 + 0.8125 * e2);
+            const double e310 = 1.0 + 2.0 * e2;
+            const double e300 = 1.0 + e2 * (-6.0 + 6.60937 * e2);
+            const double f220 = 0.75 * (1.0 + c) * (1.0 + c);
+            const double f311 = 0.9375 * s * s * (1.0 + 3.0 * c) - 0.75 * (1.0 + c);
+            const double f330 = 1.875 * (1.0 + c) * (1.0 + c) * (1.0 + c);
+            const std::string at = "e = " + std::to_string(e) + ", i = " + std::to_string(incl);
+            EXPECT_NEAR(rec.del2 / (2.0 * r1 * f220 * e200 * 1.7891679e-6), 1.0, 1e-13) << at;
+            EXPECT_NEAR(rec.del3 / (3.0 * r1 * f330 * e300 * 2.2123015e-7 * alpha), 1.0, 1e-13)
+                << at;
+            EXPECT_NEAR(rec.del1 / (r1 * f311 * e310 * 2.1460748e-6 * alpha), 1.0, 1e-13) << at;
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Node terms of the secular rates and the inclination limits.
@@ -301,6 +357,9 @@ TEST(DeepInit, OneDayRecordStartsAtTheResonanceLongitudeOfEpoch)
     el.raan = 0.2;
     el.argp = 0.3;
     SatelliteRecord rec = init_record(el);
+    // The set-up itself must place the integrator at epoch.
+    rec.atime = rec.xli = rec.xni = 7.0;
+    redo_setup(rec, rec.xno, rec.ecc0, rec.incl0);
     ASSERT_EQ(rec.irez, 1);
     ASSERT_GT(rec.gst0, 0.6);
     EXPECT_DOUBLE_EQ(rec.xlamo, std::fmod(((0.1 + 0.2) + 0.3) - rec.gst0, k_two_pi));
@@ -318,6 +377,8 @@ TEST(DeepInit, HalfDayRecordStartsAtTheResonanceLongitudeOfEpoch)
 {
     const MeanElements el = molniya();
     SatelliteRecord rec = init_record(el);
+    rec.atime = rec.xli = rec.xni = 7.0;
+    redo_setup(rec, rec.xno, rec.ecc0, rec.incl0);
     ASSERT_EQ(rec.irez, 2);
     EXPECT_DOUBLE_EQ(rec.xlamo,
                      std::fmod((((el.m0 + el.raan) + el.raan) - rec.gst0) - rec.gst0, k_two_pi));

@@ -131,4 +131,17 @@ TEST(DeepPeriodics, NegativeNodeStaysNegativeInImprovedMode)
     }
 }
 
+// The legacy wrap of atan2's node shows only where that node lies exactly
+// pi from the incoming one, which signed zeros give exactly: node +0, a
+// negative inclination and zero corrections (whose series are -0) make the
+// node vector (-0, sin i < 0), so atan2 gives -pi. Mode 'a' wraps it to pi
+// and keeps it (a difference of exactly pi is not moved); mode 'i' keeps -pi.
+TEST(DeepPeriodics, LegacyModeWrapsAtan2NodeIntoZeroToTwoPi)
+{
+    SatelliteRecord rec = node_only_record(0.0);
+    rec.sh2 = 0.0;  // +0: every series term is then -0
+    EXPECT_EQ(apply(rec, 'a', {0.1, -0.1, 0.0, 0.5, 2.0}).raan, k_pi);
+    EXPECT_EQ(apply(rec, 'i', {0.1, -0.1, 0.0, 0.5, 2.0}).raan, -k_pi);
+}
+
 }  // namespace

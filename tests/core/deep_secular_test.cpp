@@ -135,9 +135,78 @@ TEST_P(ResonantRecord, SequenceOfTimesMatchesFreshRecordsBitForBit)
     }
 }
 
-// Times the 720-minute steps cannot count to take no step at all: from a
-// cache at 1440 minutes, a time on the same side continues without moving
-// it, one on the other side restarts at epoch. A large time that can be
+// The resonance rates at an integrator state, from the tables of the
+// one-day and half-day terms.
+struct Rates {
+    double ndot, ldot, nddot;
+};
+
+Rates resonance_rates(const SatelliteRecord& r, double atime, double xli, double xni)
+{
+    Rates d;
+    d.ldot = xni + r.xfact;
+    if (r.irez == 1) {
+        const double a1 = xli - 0.13130908, a2 = 2.0 * (xli - 2.8843198),
+                     a3 = 3.0 * (xli - 0.37448087);
+        d.ndot = r.del1 * std::sin(a1) + r.del2 * std::sin(a2) + r.del3 * std::sin(a3);
+        d.nddot = (r.del1 * std::cos(a1) + 2.0 * r.del2 * std::cos(a2) +
+                   3.0 * r.del3 * std::cos(a3)) * d.ldot;
+        return d;
+    }
+    const double w = r.argp0 + r.omgdot * atime;
+    const double x2 = xli + xli;
+    const double c[10] = {r.d2201, r.d2211, r.d3210, r.d3222, r.d4410,
+                          r.d4422, r.d5220, r.d5232, r.d5421, r.d5433};
+    const double a[10] = {(xli + (w + w)) - 5.7686396, xli - 5.7686396, (xli + w) - 0.95240898,
+                          (xli - w) - 0.95240898,      (x2 + (w + w)) - 1.8014998,
+                          x2 - 1.8014998,              (xli + w) - 1.050833,
+                          (xli - w) - 1.050833,        (x2 + w) - 4.4108898,
+                          (x2 - w) - 4.4108898};
+    d.ndot = 0.0;
+    for (int k = 0; k < 10; ++k) d.ndot += c[k] * std::sin(a[k]);
+    double weight1 = 0.0, weight2 = 0.0;
+    for (int k : {0, 1, 2, 3, 6, 7}) weight1 += c[k] * std::cos(a[k]);
+    for (int k : {4, 5, 8, 9}) weight2 += c[k] * std::cos(a[k]);
+    d.nddot = (weight1 + 2.0 * weight2) * d.ldot;
+    return d;
+}
+
+double rel(double actual, double expected) { return std::fabs(actual / expected - 1.0); }
+
+// From the state at 720 minutes: the step to 1440 (where the argument of
+// perigee of the half-day terms has moved on), and the Taylor step and the
+// mean anomaly at 1000 minutes, with the sidereal angle at that time.
+TEST_P(ResonantRecord, StepAndRemainderFollowTheResonanceRates)
+{
+    SatelliteRecord rec = fresh_;
+    run_secular(rec, 720.0);
+    ASSERT_EQ(rec.atime, 720.0);
+    const double xli = rec.xli, xni = rec.xni;
+    const Rates d = resonance_rates(rec, 720.0, xli, xni);
+
+    SatelliteRecord at1000 = rec;
+    const Secular s = run_secular(at1000, 1000.0);
+    ASSERT_EQ(at1000.atime, 720.0);
+    const double tau = 280.0;
+    EXPECT_LT(rel(s.n, (xni + d.ndot * tau) + d.nddot * tau * tau * 0.5), 1e-13);
+    const double lambda = (xli + d.ldot * tau) + d.ndot * tau * tau * 0.5;
+    const double raan = 1.1 + rec.dnodt * 1000.0;
+    const double argp = 0.7 + rec.domdt * 1000.0;
+    const double theta = std::fmod(rec.gst0 + 0.0043752690880113 * 1000.0, k_two_pi);
+    const double m = rec.irez == 1 ? ((lambda - raan) - argp) + theta
+                                   : (lambda - 2.0 * raan) + 2.0 * theta;
+    EXPECT_NEAR(s.m, m, 1e-12);
+
+    run_secular(rec, 1440.0);
+    ASSERT_EQ(rec.atime, 1440.0);
+    EXPECT_LT(rel(rec.xli, (xli + d.ldot * 720.0) + d.ndot * 259200.0), 1e-13);
+    EXPECT_LT(rel(rec.xni, (xni + d.ndot * 720.0) + d.nddot * 259200.0), 1e-13);
+    // The step changes the mean motion by far more than the tolerance.
+    EXPECT_GT(rel(rec.xni, xni), 1e-9);
+}
+
+// Times the 720-minute steps cannot count to take no step at all and leave
+// the integrator at epoch, whatever it had cached. A large time that can be
 // counted to still lands on the grid.
 TEST_P(ResonantRecord, TimesBeyondCountingTakeNoStep)
 {
