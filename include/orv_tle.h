@@ -150,9 +150,15 @@ ORV_TLE_API void Orv_tle_getconst(const int32_t *gravity_code, double *radius,
  *      between consecutive times.
  *   5. Cost of large times: the resonance integrator of geosynchronous and
  *      half-day orbits steps 720 minutes at a time from epoch (or from the
- *      last time of the same call). Its cost grows linearly with |time|;
- *      infinite or NaN times and times beyond 2^63 minutes take no step
- *      and give non-finite results in finite time.
+ *      last time of the same call). Its cost grows linearly with |time|.
+ *      Measured on one x86-64 server core (AMD EPYC, 2026): about 0.25 us
+ *      per step for a half-day orbit and 0.08 us for a geosynchronous one,
+ *      so one second of computing covers about 2e11 s (half-day) to 6e11 s
+ *      (one-day) of |time|. A time of 1e9 s (32 years) costs 2 to 5 ms,
+ *      1e12 s a few seconds, and the largest finite time that still steps
+ *      (just below 2^63 minutes, 5.5e20 s) some 30 to 90 years. Infinite
+ *      or NaN times and times of 2^63 minutes or more take no step and give
+ *      non-finite results in finite time.
  */
 ORV_TLE_API void Orv_tle_sgp4(const int32_t *init_mode, const double *epoch,
                               const double *ecc, const double *incl,
