@@ -1,12 +1,13 @@
 // Cross-platform agreement of libOrv_tle.
 //
 // The same program is built for Linux and for Windows. Each build propagates
-// one fixed batch of element sets, one or more of every orbit class (near-earth
-// with the full and the simplified drag model, low perigee, eccentric,
-// equatorial, deep-space without resonance, half-day and one-day resonance,
-// retrograde, highly eccentric, perigee below the surface (decayed), and
-// sets whose propagation or element conversion fails), under every gravity
-// model and operation mode, and prints every point as text:
+// one fixed batch of element sets, one or more of every orbit class
+// (near-earth with the full and the simplified drag model, low perigee,
+// eccentric, equatorial, exactly retrograde; deep-space without resonance,
+// half-day and one-day resonance, retrograde, highly eccentric; perigee below
+// the surface (decayed), and sets whose propagation or element conversion
+// fails), under every gravity model and operation mode, and prints every
+// point as text:
 //
 //   orv_agreement > results.txt
 //
@@ -62,6 +63,7 @@ const ElementSet k_sets[] = {
     {"perigee_below_surface", 27031.5, 0.3000, 51.6, 10.0, 45.0, 0.0, 12.00, 0.0},
     {"near_eccentric", 27032.1, 0.3000, 63.4, 270.0, 15.0, 10.0, 10.00, 1.0e-5},
     {"near_equatorial", 27028.0, 0.0300, 0.02, 40.0, 5.0, 60.0, 12.00, 1.0e-5},
+    {"near_retrograde_180", 27029.6, 0.0050, 180.0, 70.0, 120.0, 300.0, 14.80, 5.0e-5},
     {"deep_meo", 27035.5, 0.1000, 30.0, 120.0, 250.0, 30.0, 6.00, 1.0e-5},
     {"deep_gps", 27040.0, 0.0100, 55.0, 30.0, 100.0, 200.0, 2.0056, 0.0},
     {"deep_molniya", 27033.3, 0.7200, 63.4, 270.0, 330.0, 5.0, 2.0060, 1.0e-4},
@@ -69,6 +71,7 @@ const ElementSet k_sets[] = {
     {"deep_geo", 27036.0, 0.0002, 0.05, 300.0, 80.0, 20.0, 1.0027, 0.0},
     {"deep_geo_inclined", 27037.2, 0.0010, 13.0, 240.0, 50.0, 110.0, 0.9900, 0.0},
     {"deep_retrograde", 27038.9, 0.2000, 170.0, 60.0, 210.0, 100.0, 3.00, 1.0e-5},
+    {"deep_retrograde_180", 27039.3, 0.0100, 180.0, 20.0, 75.0, 190.0, 1.50, 0.0},
     {"deep_highly_eccentric", 27041.4, 0.9000, 45.0, 300.0, 160.0, 2.0, 0.3000, 0.0},
     {"osculating_undefined", 27042.0, 0.9950, 50.0, 0.0, 0.0, 0.0, 0.2000, 0.0},
     {"error_eccentricity", 27028.0, 1.2000, 51.6, 0.0, 0.0, 0.0, 15.0, 0.0},
