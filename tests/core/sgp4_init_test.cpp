@@ -213,7 +213,10 @@ TEST(Inclination, PiGivesFiniteLongPeriodCoefficient)
     SatelliteRecord rec = init(s);
     EXPECT_EQ(rec.error, 0);
     const double j3oj2 = near_test::constants(wgs72).j3oj2;
-    const double numerator = -0.25 * j3oj2 * std::sin(k_pi) * (3.0 + 5.0 * std::cos(k_pi));
+    // sin(pi) is a last-bits value: take it from the run time's sin, as the
+    // library does, not from the compiler's constant folding.
+    volatile double incl = k_pi;
+    const double numerator = -0.25 * j3oj2 * std::sin(incl) * (3.0 + 5.0 * std::cos(incl));
     EXPECT_TRUE(std::isfinite(rec.xlcof));
     EXPECT_NEAR(rec.xlcof, numerator / 1.5e-12, 1e-12 * std::fabs(numerator / 1.5e-12));
     NEAR_COEFFICIENT_FIELDS(NEAR_TEST_FINITE)
