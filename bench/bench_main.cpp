@@ -22,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -132,31 +134,53 @@ void record(Scenario& s)
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void run_scenario(Scenario& s, Sgp4Batch& b, UnkozaiBatch& u)
+{
+    switch (s.which) {
+    case Export::sgp4: run_sgp4(lib().sgp4, b); break;
+    case Export::unkozai: run_unkozai(lib().unkozai, u); break;
+    case Export::getconst:
+        for (int32_t i = 0; i < s.points; ++i) run_getconst(lib().getconst);
+        break;
+    }
+    benchmark::ClobberMemory();
+}
+
+// Each iteration runs the batch through the shared library and then the
+// floor, the recorded mathematics calls alone. Other work on the machine
+// only ever adds time, so each figure is the fastest iteration's (the
+// reported Time column is the mean of the batch).
 void scenario_bench(benchmark::State& state, Scenario* s)
 {
     Sgp4Batch b = s->sgp4;
     UnkozaiBatch u = s->unkozai;
+    LibmReplay replay(s->calls);
+    double best = std::numeric_limits<double>::infinity();
+    double best_floor = best;
     for (auto _ : state) {
-        switch (s->which) {
-        case Export::sgp4: run_sgp4(lib().sgp4, b); break;
-        case Export::unkozai: run_unkozai(lib().unkozai, u); break;
-        case Export::getconst: run_getconst(lib().getconst); break;
-        }
-        benchmark::ClobberMemory();
+        const Clock::time_point start = Clock::now();
+        run_scenario(*s, b, u);
+        const double elapsed = seconds_since(start);
+        const Clock::time_point floor_start = Clock::now();
+        replay.run();
+        best_floor = std::min(best_floor, seconds_since(floor_start));
+        best = std::min(best, elapsed);
+        state.SetIterationTime(elapsed);
     }
-    state.counters["ns_per_point"] =
-        Counter(s->points, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    const double per_point = 1e9 / s->points;
+    state.counters["ns_per_point"] = best * per_point;
+    state.counters["floor_ns_per_point"] = best_floor * per_point;
+    state.counters["ratio"] = s->calls.total() > 0 ? best / best_floor : 0.0;
     state.counters["libm_calls_per_point"] =
         static_cast<double>(s->calls.total()) / s->points;
     state.SetLabel(s->info);
-}
-
-void floor_bench(benchmark::State& state, Scenario* s)
-{
-    LibmReplay replay(s->calls);
-    for (auto _ : state) replay.run();
-    state.counters["ns_per_point"] =
-        Counter(s->points, Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
 // Per-point cost against batch size; the times repeat every 1000 points, so
@@ -165,12 +189,16 @@ void flatness_bench(benchmark::State& state, Orbit orbit, int32_t init_mode)
 {
     const int32_t n = static_cast<int32_t>(state.range(0));
     Sgp4Batch b = make_sgp4_batch(orbit, init_mode, n, 1.0, false);
+    double best = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         run_sgp4(lib().sgp4, b);
         benchmark::ClobberMemory();
+        const double elapsed = seconds_since(start);
+        best = std::min(best, elapsed);
+        state.SetIterationTime(elapsed);
     }
-    state.counters["ns_per_point"] =
-        Counter(n, Counter::kIsIterationInvariantRate | Counter::kInvert);
+    state.counters["ns_per_point"] = best * 1e9 / n;
 }
 
 // T threads, each with its own batch and outputs.
@@ -210,6 +238,13 @@ void make_scenarios()
     const double deep = 1.25;
     add_sgp4("near_isimp0/init1", Orbit::near_full_drag, 1, 1.0, false, near);
     add_sgp4("near_isimp0/init2", Orbit::near_full_drag, 2, 1.0, false, near);
+    // init_mode 2 with one element set repeated at every point.
+    Sgp4Batch& same = add_sgp4("near_isimp0/init2_same_set", Orbit::near_full_drag, 2, 1.0,
+                               false, near).sgp4;
+    for (std::vector<double>* a : {&same.epoch, &same.ecc, &same.incl, &same.argp, &same.raan,
+                                   &same.mean_anomaly, &same.mean_motion, &same.bstar}) {
+        a->assign(a->size(), a->front());
+    }
     add_sgp4("near_isimp1/init1", Orbit::near_low, 1, 1.0, false, near);
     add_sgp4("near_isimp1/init2", Orbit::near_low, 2, 1.0, false, near);
     add_sgp4("deep_nonresonant/init1", Orbit::deep, 1, 7.0, false, deep);
@@ -232,23 +267,21 @@ void make_scenarios()
     auto g = std::make_unique<Scenario>();
     g->name = "getconst";
     g->which = Export::getconst;
+    g->points = k_points;  // calls per timed run
     scenarios().push_back(std::move(g));
 }
 
 void register_benchmarks()
 {
     for (auto& s : scenarios()) {
-        benchmark::RegisterBenchmark(("sgp4/" + s->name).c_str(), scenario_bench, s.get())
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("floor/" + s->name).c_str(), floor_bench, s.get())
-            ->UseRealTime();
+        benchmark::RegisterBenchmark(s->name.c_str(), scenario_bench, s.get())->UseManualTime();
     }
     for (const int32_t init_mode : {1, 2}) {
         const std::string name = std::string("flat/near_isimp0/init") + std::to_string(init_mode);
         benchmark::RegisterBenchmark(name.c_str(), flatness_bench, Orbit::near_full_drag, init_mode)
             ->RangeMultiplier(10)
             ->Range(10, 1000000)
-            ->UseRealTime();
+            ->UseManualTime();
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<int> counts;
@@ -303,30 +336,25 @@ private:
         s += "| scenario | ns per point | floor ns per point | libm calls per point | ratio | target |\n";
         s += "|---|---:|---:|---:|---:|---|\n";
         for (const auto& sc : scenarios()) {
+            const std::string row = sc->name + "/manual_time";
             bool have = false;
-            bool have_floor = false;
-            const double ns = counter("sgp4/" + sc->name + "/real_time", "ns_per_point", &have) * 1e9;
-            const double fl = counter("floor/" + sc->name + "/real_time", "ns_per_point", &have_floor) * 1e9;
+            const double ns = counter(row, "ns_per_point", &have);
             if (!have) continue;
+            const double fl = counter(row, "floor_ns_per_point");
             const double calls = static_cast<double>(sc->calls.total()) / sc->points;
             std::string ratio = "-";
             std::string target = "-";
-            if (have_floor && sc->calls.total() > 0 && fl > 0.0) {
+            if (sc->calls.total() > 0) {
                 std::snprintf(line, sizeof line, "%.2f", ns / fl);
                 ratio = line;
             }
             if (sc->target > 0.0) {
-                const bool met = have_floor && fl > 0.0 && ns / fl <= sc->target;
-                std::snprintf(line, sizeof line, "<= %.2f %s", sc->target, met ? "met" : "NOT met");
+                std::snprintf(line, sizeof line, "<= %.2f %s", sc->target,
+                              ns / fl <= sc->target ? "met" : "NOT met");
                 target = line;
             }
-            std::string floor_ns = "-";
-            if (have_floor) {
-                std::snprintf(line, sizeof line, "%.1f", fl);
-                floor_ns = line;
-            }
-            std::snprintf(line, sizeof line, "| %s | %.1f | %s | %.1f | %s | %s |\n", sc->name.c_str(),
-                          ns, floor_ns.c_str(), calls, ratio.c_str(), target.c_str());
+            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f | %s | %s |\n",
+                          sc->name.c_str(), ns, fl, calls, ratio.c_str(), target.c_str());
             s += line;
         }
 
@@ -338,7 +366,7 @@ private:
             for (int n = 10; n <= 1000000; n *= 10) {
                 bool have = false;
                 const double ns =
-                    counter(base + std::to_string(n) + "/real_time", "ns_per_point", &have) * 1e9;
+                    counter(base + std::to_string(n) + "/manual_time", "ns_per_point", &have);
                 if (!have) continue;
                 lo = lo == 0.0 ? ns : std::min(lo, ns);
                 hi = std::max(hi, ns);
@@ -353,33 +381,40 @@ private:
         }
 
         // Resonance integrator over ordered grids: cost per batch against
-        // the number of 720-minute steps in the span.
+        // the number of 720-minute steps in the span, and the recorded
+        // mathematics calls per step (the integrator's sines and cosines).
         for (const char* orbit : {"resonant_one_day", "resonant_half_day"}) {
-            std::vector<std::pair<double, double>> pts;  // (steps, ns per batch)
-            std::string row;
+            struct GridRow {
+                double steps, ns_batch, calls;
+            };
+            std::vector<GridRow> rows;
             for (const int days : {1, 30, 365}) {
+                const std::string name = std::string(orbit) + "/init1_grid" + std::to_string(days) + "d";
                 bool have = false;
-                const std::string name = std::string("sgp4/") + orbit + "/init1_grid" +
-                                         std::to_string(days) + "d/real_time";
-                const double ns = counter(name, "ns_per_point", &have) * 1e9;
+                const double ns = counter(name + "/manual_time", "ns_per_point", &have);
                 if (!have) continue;
-                const double steps = std::floor(days * 1440.0 / 720.0);
-                pts.emplace_back(steps, ns * k_points);
-                std::snprintf(line, sizeof line, " %d d (%g steps): %.1f ns/point |", days, steps, ns);
-                row += line;
+                double calls = 0.0;
+                for (const auto& sc : scenarios()) {
+                    if (sc->name == name) calls = static_cast<double>(sc->calls.total());
+                }
+                rows.push_back({std::floor(days * 1440.0 / 720.0), ns * k_points, calls});
             }
-            if (pts.size() < 2) continue;
-            const double step_ns = (pts.back().second - pts.front().second) /
-                                   (pts.back().first - pts.front().first);
-            const double const_ns = (pts.front().second - step_ns * pts.front().first) / k_points;
+            if (rows.size() < 2) continue;
+            const GridRow& first = rows.front();
+            const GridRow& last = rows.back();
+            const double step_ns = (last.ns_batch - first.ns_batch) / (last.steps - first.steps);
+            const double point_ns = (first.ns_batch - step_ns * first.steps) / k_points;
+            const double calls_per_step = (last.calls - first.calls) / (last.steps - first.steps);
             std::snprintf(line, sizeof line,
-                          "\ngrid %s, %d points |%s fit: %.0f ns per step + %.1f ns per point\n",
-                          orbit, k_points, row.c_str(), step_ns, const_ns);
+                          "\ngrid %s, %d ordered points, init_mode 1: %.0f ns per step + %.1f ns "
+                          "per point (line through the end points); %.2f recorded calls per step\n",
+                          orbit, k_points, step_ns, point_ns, calls_per_step);
             s += line;
-            for (const auto& p : pts) {
-                const double fit = step_ns * p.first + const_ns * k_points;
-                std::snprintf(line, sizeof line, "  %g steps: measured %.1f us, fit %.1f us\n",
-                              p.first, p.second / 1e3, fit / 1e3);
+            s += "| span steps | us per batch | line | libm calls per batch |\n|---:|---:|---:|---:|\n";
+            for (const GridRow& r : rows) {
+                std::snprintf(line, sizeof line, "| %g | %.1f | %.1f | %.0f |\n", r.steps,
+                              r.ns_batch / 1e3, (step_ns * r.steps + point_ns * k_points) / 1e3,
+                              r.calls);
                 s += line;
             }
         }
