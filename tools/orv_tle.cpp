@@ -1,5 +1,6 @@
-// orv-tle: propagates the element sets of a two-line element file over a
-// grid of times with libOrv_tle and writes one row per point as CSV or JSON.
+// orv-tle: propagates the element sets of a file of two-line element sets
+// or orbit mean-element messages over a grid of times with libOrv_tle and
+// writes one row per point as CSV or JSON.
 #include <chrono>
 #include <cerrno>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,11 @@
 #define orv_fileno fileno
 #endif
 
+#include "element_reader.h"
 #include "element_set.h"
+#include "input_source.h"
 #include "library_loader.h"
+#include "omm_reader.h"
 #include "tle_reader.h"
 #include "utc_time.h"
 
@@ -41,9 +46,12 @@ void print_help()
     std::printf(
         "Usage: orv-tle [options] [FILE...]\n"
         "\n"
-        "Propagates every element set of the two-line element files FILE (standard\n"
-        "input when no FILE is given, or for \"-\") with libOrv_tle and writes one row\n"
-        "per element set and time. Sets may have a name line before them.\n"
+        "Propagates every element set of the files FILE (standard input when no FILE\n"
+        "is given, or for \"-\") with libOrv_tle and writes one row per element set\n"
+        "and time. A file holds two-line element sets (each may have a name line\n"
+        "before it) or orbit mean-element messages: a JSON array of records, CSV\n"
+        "with a header row of keywords, XML (<omm> elements, alone or in <ndm>), or\n"
+        "KVN (KEYWORD = value lines, each record from CCSDS_OMM_VERS on).\n"
         "\n"
         "Options (defaults in brackets):\n"
         "  --start T         first time [0]\n"
@@ -57,18 +65,20 @@ void print_help()
         "  --gravity G       wgs72old, wgs72 or wgs84 [wgs72]\n"
         "  --mode M          a (legacy) or i (improved) [i]\n"
         "  --format F        csv or json [csv]\n"
+        "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
         "  --strict          stop at the first rejected element set [off]\n"
         "  --library PATH    libOrv_tle to load [the library built beside orv-tle]\n"
         "  --help            this text\n"
         "\n"
         "Columns: %s\n"
         "(position m, velocity m/s, a m, angles rad, minutes since the set's epoch).\n"
-        "Rejected element sets are reported on standard error; the exit status is\n"
-        "then 1. Usage errors and unreadable files give 2.\n"
+        "Rejected element sets and records are reported on standard error; the\n"
+        "exit status is then 1. Usage errors and unreadable files give 2.\n"
         "\n"
         "Example:\n"
         "  orv-tle --start 2026-12-21T06:00:00Z --step PT10M --gravity wgs84 \\\n"
-        "          examples/catalogue.tle\n",
+        "          examples/catalogue.tle\n"
+        "  orv-tle --stop 0 elements.json\n",
         k_csv_header);
 }
 
@@ -81,6 +91,8 @@ struct Options {
     int32_t mode_code = 1;
     bool json = false;
     bool strict = false;
+    bool format_given = false;
+    InputFormat input_format = InputFormat::tle;
 };
 
 bool parse_number(const std::string& s, double& value)
@@ -380,7 +392,7 @@ int parse_options(int argc, char** argv, Options& o)
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
         } else if (a == "--start" || a == "--stop" || a == "--step" || a == "--gravity" ||
-                   a == "--mode" || a == "--format" || a == "--library") {
+                   a == "--mode" || a == "--format" || a == "--library" || a == "--input-format") {
             if (k + 1 >= argc) {
                 std::fprintf(stderr, "orv-tle: %s needs a value\n", a.c_str());
                 return k_exit_usage;
@@ -419,6 +431,13 @@ int parse_options(int argc, char** argv, Options& o)
                 std::fprintf(stderr, "orv-tle: --format %s: expected csv or json\n", value.c_str());
                 return k_exit_usage;
             }
+        } else if (name == "--input-format") {
+            if (!input_format_from_name(value, o.input_format)) {
+                std::fprintf(stderr, "orv-tle: --input-format %s: expected tle, json, csv, xml or kvn\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+            o.format_given = true;
         } else {
             std::fprintf(stderr, "orv-tle: unknown option %s (see --help)\n", a.c_str());
             return k_exit_usage;
@@ -477,14 +496,31 @@ int main(int argc, char** argv)
                 exit_status = k_exit_usage;
                 break;
             }
-            TleReader reader(in, from_stdin ? std::string("<stdin>") : input);
+            const std::string source = from_stdin ? std::string("<stdin>") : input;
+            InputSource bytes(in);
+            const InputFormat format = options.format_given ? options.input_format : bytes.detect();
+            std::unique_ptr<ElementReader> reader;
+            switch (format) {
+            case InputFormat::tle: reader.reset(new TleReader(bytes, source)); break;
+            case InputFormat::csv: reader = make_csv_reader(bytes, source); break;
+            case InputFormat::kvn: reader = make_kvn_reader(bytes, source); break;
+            case InputFormat::json: reader = make_json_reader(bytes, source, error); break;
+            case InputFormat::xml: reader = make_xml_reader(bytes, source, error); break;
+            }
+            if (!reader) {
+                if (!from_stdin) std::fclose(in);
+                progress.clear();
+                std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
+                exit_status = k_exit_usage;
+                break;
+            }
             ElementSet set;
             std::string message;
             bool stop = false;
             for (;;) {
-                const TleReader::Result r = reader.next(set, message);
-                if (r == TleReader::Result::end) break;
-                if (r == TleReader::Result::rejected) {
+                const ElementReader::Result r = reader->next(set, message);
+                if (r == ElementReader::Result::end) break;
+                if (r == ElementReader::Result::rejected) {
                     std::fflush(stdout);
                     progress.clear();
                     std::fprintf(stderr, "%s\n", message.c_str());

@@ -4,14 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "element_units.h"
 #include "utc_time.h"
 
 namespace {
 
 constexpr std::size_t k_line_length = 69;
-constexpr double k_pi = 3.141592653589793;
-constexpr double k_two_pi = 6.283185307179586;
-constexpr double k_seconds_per_day = 86400.0;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -198,8 +196,7 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
     if (day_of_year < 1 || day_of_year > days_in_year)
         return field_name("epoch day", 21, 32) + ": day " + std::to_string(day_of_year) +
                " is not in year " + std::to_string(year);
-    const std::string fraction_text = "0." + (point < day_field.size() ? day_field.substr(point + 1) : "");
-    const double fraction = std::strtod(fraction_text.c_str(), nullptr);
+    const std::string fraction_digits = point < day_field.size() ? day_field.substr(point + 1) : "";
 
     double ndot = 0.0, nddot = 0.0, bstar = 0.0;
     if (!parse_decimal(columns(a, 34, 43), ndot))
@@ -245,24 +242,16 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
         return field_name("mean motion", 53, 63) + ": " + trimmed(n_field) +
                " revolutions per day is not positive";
 
-    const double deg = k_pi / 180.0;
     set.catalog_number = number1;
-    set.epoch_day = days_from_civil(year, 1, 1) + (day_of_year - 1);
-    set.epoch_fraction = fraction;
-    set.epoch = static_cast<double>(set.epoch_day) + fraction;
-    set.incl = angles[0].value * deg;
-    set.raan = angles[1].value * deg;
-    set.argp = angles[2].value * deg;
-    set.mean_anomaly = angles[3].value * deg;
-    set.ecc = ecc;
-    set.mean_motion = revs_per_day * k_two_pi / k_seconds_per_day;
-    set.bstar = bstar;
+    set_epoch(set, days_from_civil(year, 1, 1) + (day_of_year - 1), fraction_digits);
+    set_mean_elements(set, ecc, angles[0].value, angles[1].value, angles[2].value,
+                      angles[3].value, revs_per_day, bstar);
     set.first_line = l1.number;
     bad_line = 0;
     return std::string();
 }
 
-TleReader::TleReader(std::FILE* in, std::string source) : in_(in), source_(std::move(source)) {}
+TleReader::TleReader(InputSource& in, std::string source) : in_(in), source_(std::move(source)) {}
 
 bool TleReader::read_line(Line& line)
 {
@@ -274,9 +263,9 @@ bool TleReader::read_line(Line& line)
     line.text.clear();
     line.length = 0;
     std::size_t raw = 0;
-    int c = std::getc(in_);
+    int c = in_.get();
     if (c == EOF) return false;
-    for (; c != EOF && c != '\n'; c = std::getc(in_)) {
+    for (; c != EOF && c != '\n'; c = in_.get()) {
         if (raw < k_kept) line.text += static_cast<char>(c);
         ++raw;
         if (c != ' ' && c != '\t' && c != '\r') line.length = raw;

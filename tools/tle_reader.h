@@ -4,22 +4,20 @@
 // reader moves on to the next set.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
-#include "element_set.h"
+#include "element_reader.h"
+#include "input_source.h"
 
-class TleReader {
+class TleReader : public ElementReader {
 public:
-    enum class Result { set, rejected, end };
-
     // Reads from `in`, which stays owned by the caller; `source` names it in
     // messages.
-    TleReader(std::FILE* in, std::string source);
+    TleReader(InputSource& in, std::string source);
 
     // The next element set, or a rejected one (then `message` tells why),
     // or the end of the input.
-    Result next(ElementSet& set, std::string& message);
+    Result next(ElementSet& set, std::string& message) override;
 
     struct Line {
         std::string text;         // at most k_kept characters, CR and trailing blanks removed
@@ -37,7 +35,7 @@ private:
     // After a damaged line 1: drops the line 2 that belongs to it, if next.
     void skip_line2_after_reject();
 
-    std::FILE* in_;
+    InputSource& in_;
     std::string source_;
     long line_number_ = 0;
     bool have_pending_ = false;
