@@ -15,9 +15,17 @@ cmake -S . -B build-asan "${common[@]}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build build-asan -j "$(jobs)"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1" \
-UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$(jobs)"
+  ctest --test-dir build-asan --output-on-failure -j "$(jobs)" -E python
+# Tests that load the library into the (uninstrumented) Python interpreter:
+# the sanitizer run times must be loaded first; Python's own allocations
+# are not this library's leaks.
+cxx="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-asan/CMakeCache.txt)"
+LD_PRELOAD="$("$cxx" -print-file-name=libasan.so):$("$cxx" -print-file-name=libubsan.so)" \
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
+  ctest --test-dir build-asan --output-on-failure -R python --no-tests=ignore
+unset UBSAN_OPTIONS
 
 echo "== sanitizers: thread (build-tsan)"
 cmake -S . -B build-tsan "${common[@]}" \
