@@ -109,7 +109,7 @@ inline void report_guard_fault(int sig, siginfo_t* info, void*)
 {
     char line[128];
     const int len = std::snprintf(line, sizeof line,
-                                  "FATAL: access to a guard page at %p (signal %d)\n",
+                                  "FATAL: forbidden access at %p, a guard page or a read-only input (signal %d)\n",
                                   info->si_addr, sig);
     if (len > 0) {
         const ssize_t ignored = write(2, line, static_cast<std::size_t>(len));
