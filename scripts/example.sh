@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 
 # The same packages and build directory as scripts/test.sh, so that both
 # scripts share one configured build.
-ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3
+ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3 \
+  nlohmann-json3-dev libpugixml-dev
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(jobs)" --target orv-tle >/dev/null
