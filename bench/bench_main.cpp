@@ -153,30 +153,46 @@ void run_scenario(Scenario& s, Sgp4Batch& b, UnkozaiBatch& u)
     benchmark::ClobberMemory();
 }
 
-// Each iteration runs the batch through the shared library and then the
-// floor, the recorded mathematics calls alone. Other work on the machine
-// only ever adds time, so each figure is the fastest iteration's (the
-// reported Time column is the mean of the batch).
+// Each iteration runs the batch through the shared library three times and
+// then the floor, the recorded mathematics calls alone, three times: the
+// first run after the switch warms caches and branch predictors for the
+// other kind of work, the repeats run warm. Other work on the machine only
+// ever adds time, so each figure is the fastest run's (the reported Time
+// column is the mean of the batch).
 void scenario_bench(benchmark::State& state, Scenario* s)
 {
+    constexpr int k_repeats = 3;
     Sgp4Batch b = s->sgp4;
     UnkozaiBatch u = s->unkozai;
     LibmReplay replay(s->calls);
     double best = std::numeric_limits<double>::infinity();
     double best_floor = best;
+    double best_in_order = best;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        run_scenario(*s, b, u);
-        const double elapsed = seconds_since(start);
-        const Clock::time_point floor_start = Clock::now();
-        replay.run();
-        best_floor = std::min(best_floor, seconds_since(floor_start));
-        best = std::min(best, elapsed);
-        state.SetIterationTime(elapsed);
+        double total = 0.0;
+        for (int rep = 0; rep < k_repeats; ++rep) {
+            const Clock::time_point start = Clock::now();
+            run_scenario(*s, b, u);
+            const double elapsed = seconds_since(start);
+            best = std::min(best, elapsed);
+            total += elapsed;
+        }
+        for (int rep = 0; rep < k_repeats; ++rep) {
+            const Clock::time_point start = Clock::now();
+            replay.run();
+            best_floor = std::min(best_floor, seconds_since(start));
+        }
+        for (int rep = 0; rep < k_repeats; ++rep) {
+            const Clock::time_point start = Clock::now();
+            replay.run_in_order();
+            best_in_order = std::min(best_in_order, seconds_since(start));
+        }
+        state.SetIterationTime(total / k_repeats);
     }
     const double per_point = 1e9 / s->points;
     state.counters["ns_per_point"] = best * per_point;
     state.counters["floor_ns_per_point"] = best_floor * per_point;
+    state.counters["in_order_ns_per_point"] = best_in_order * per_point;
     state.counters["ratio"] = s->calls.total() > 0 ? best / best_floor : 0.0;
     state.counters["libm_calls_per_point"] =
         static_cast<double>(s->calls.total()) / s->points;
@@ -333,14 +349,16 @@ private:
     {
         char line[512];
         std::string s;
-        s += "| scenario | ns per point | floor ns per point | libm calls per point | ratio | target |\n";
-        s += "|---|---:|---:|---:|---:|---|\n";
+        s += "| scenario | ns per point | floor ns per point | ratio | target | libm calls per point "
+             "| same calls in call order, ns per point | ratio to that |\n";
+        s += "|---|---:|---:|---:|---|---:|---:|---:|\n";
         for (const auto& sc : scenarios()) {
             const std::string row = sc->name + "/manual_time";
             bool have = false;
             const double ns = counter(row, "ns_per_point", &have);
             if (!have) continue;
             const double fl = counter(row, "floor_ns_per_point");
+            const double in_order = counter(row, "in_order_ns_per_point");
             const double calls = static_cast<double>(sc->calls.total()) / sc->points;
             std::string ratio = "-";
             std::string target = "-";
@@ -353,8 +371,14 @@ private:
                               ns / fl <= sc->target ? "met" : "NOT met");
                 target = line;
             }
-            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %.1f | %s | %s |\n",
-                          sc->name.c_str(), ns, fl, calls, ratio.c_str(), target.c_str());
+            std::string ratio_in_order = "-";
+            if (sc->calls.total() > 0) {
+                std::snprintf(line, sizeof line, "%.2f", ns / in_order);
+                ratio_in_order = line;
+            }
+            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %s | %s | %.1f | %.1f | %s |\n",
+                          sc->name.c_str(), ns, fl, ratio.c_str(), target.c_str(), calls, in_order,
+                          ratio_in_order.c_str());
             s += line;
         }
 

@@ -25,37 +25,55 @@ extern "C" {
 
 double __wrap_sin(double x)
 {
-    if (active) active->sin.push_back(x);
+    if (active) {
+        active->sin.push_back(x);
+        active->in_order.push_back({LibmFunction::sin, x, 0.0});
+    }
     return __real_sin(x);
 }
 
 double __wrap_cos(double x)
 {
-    if (active) active->cos.push_back(x);
+    if (active) {
+        active->cos.push_back(x);
+        active->in_order.push_back({LibmFunction::cos, x, 0.0});
+    }
     return __real_cos(x);
 }
 
 void __wrap_sincos(double x, double* s, double* c)
 {
-    if (active) active->sincos.push_back(x);
+    if (active) {
+        active->sincos.push_back(x);
+        active->in_order.push_back({LibmFunction::sincos, x, 0.0});
+    }
     __real_sincos(x, s, c);
 }
 
 double __wrap_atan2(double y, double x)
 {
-    if (active) active->atan2.emplace_back(y, x);
+    if (active) {
+        active->atan2.emplace_back(y, x);
+        active->in_order.push_back({LibmFunction::atan2, y, x});
+    }
     return __real_atan2(y, x);
 }
 
 double __wrap_pow(double x, double y)
 {
-    if (active) active->pow.emplace_back(x, y);
+    if (active) {
+        active->pow.emplace_back(x, y);
+        active->in_order.push_back({LibmFunction::pow, x, y});
+    }
     return __real_pow(x, y);
 }
 
 double __wrap_fmod(double x, double y)
 {
-    if (active) active->fmod.emplace_back(x, y);
+    if (active) {
+        active->fmod.emplace_back(x, y);
+        active->in_order.push_back({LibmFunction::fmod, x, y});
+    }
     return __real_fmod(x, y);
 }
 
@@ -75,5 +93,24 @@ void LibmReplay::run()
     for (const auto& a : calls.atan2) *out++ = __real_atan2(a.first, a.second);
     for (const auto& a : calls.pow) *out++ = __real_pow(a.first, a.second);
     for (const auto& a : calls.fmod) *out++ = __real_fmod(a.first, a.second);
+    benchmark::ClobberMemory();
+}
+
+void LibmReplay::run_in_order()
+{
+    double* out = sink.data();
+    for (const LibmCall& c : calls.in_order) {
+        switch (c.function) {
+        case LibmFunction::sin: *out++ = __real_sin(c.x); break;
+        case LibmFunction::cos: *out++ = __real_cos(c.x); break;
+        case LibmFunction::sincos:
+            __real_sincos(c.x, out, out + 1);
+            out += 2;
+            break;
+        case LibmFunction::atan2: *out++ = __real_atan2(c.x, c.y); break;
+        case LibmFunction::pow: *out++ = __real_pow(c.x, c.y); break;
+        case LibmFunction::fmod: *out++ = __real_fmod(c.x, c.y); break;
+        }
+    }
     benchmark::ClobberMemory();
 }

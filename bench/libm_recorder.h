@@ -8,9 +8,17 @@
 #include <utility>
 #include <vector>
 
+enum class LibmFunction : unsigned char { sin, cos, sincos, atan2, pow, fmod };
+
+struct LibmCall {
+    LibmFunction function;
+    double x, y;  // arguments in the order of the call (atan2: y, x)
+};
+
 struct LibmCalls {
     std::vector<double> sin, cos, sincos;
     std::vector<std::pair<double, double>> atan2, pow, fmod;  // (y, x), (x, y), (x, y)
+    std::vector<LibmCall> in_order;  // the same calls in the order they were made
 
     std::size_t total() const
     {
@@ -24,11 +32,13 @@ void start_recording(LibmCalls& calls);
 void stop_recording();
 
 // Calls every recorded function once on its recorded arguments, the results
-// kept in `sink` so that no call can be dropped. Independent calls, grouped
-// by function: a throughput figure.
+// kept in `sink` so that no call can be dropped: independent calls, a
+// throughput figure. run() groups the calls by function (the floor);
+// run_in_order() makes them in the recorded order, as the library mixes them.
 struct LibmReplay {
     explicit LibmReplay(const LibmCalls& calls);
     void run();
+    void run_in_order();
 
     const LibmCalls& calls;
     std::vector<double> sink;
