@@ -184,12 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         bool finite_in = std::isfinite(time[i]);
         for (auto& a : elements.v) finite_in = finite_in && std::isfinite(a[set]);
         const bool finite_out = all_finite(pos, 3) && all_finite(vel, 3) && all_finite(el, 6);
-        if (finite_in && finite_out && (s == 0 || s == 6)) {
-            const double r = std::sqrt(pos[0] * pos[0] + pos[1] * pos[1] + pos[2] * pos[2]);
-            if (s == 0 && r < radius * (1.0 - 1e-12)) fail("success below one Earth radius", p);
-            if (s == 6 && r > radius * (1.0 + 1e-12)) fail("decay above one Earth radius", p);
-        }
+        // (A decayed point is not bounded the other way: a negative model
+        // radius also counts as decayed and puts the position anywhere.)
         if (finite_in && finite_out && s == 0) {
+            const double r = std::sqrt(pos[0] * pos[0] + pos[1] * pos[1] + pos[2] * pos[2]);
+            if (r < radius * (1.0 - 1e-12)) fail("success below one Earth radius", p);
             if (!(el[0] > 0.0)) fail("semi-major axis not positive", p);
             if (!(el[1] >= 0.0 && el[1] <= 0.99)) fail("eccentricity outside [0, 0.99]", p);
             if (!(el[2] >= 0.0 && el[2] <= k_pi)) fail("inclination outside [0, pi]", p);
