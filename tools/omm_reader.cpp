@@ -206,10 +206,12 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
             }
 
     if (const OmmField* f = found[theory]) {
-        if (!(has_text(*f) && upper(trimmed(f->value)) == "SGP4")) {
+        // SDP4 names the deep-space branch of the same model.
+        const std::string name = has_text(*f) ? upper(trimmed(f->value)) : std::string();
+        if (name != "SGP4" && name != "SDP4") {
             if (f->line != 0) line = f->line;
             return std::string(k_names[theory]) + ": " + shown(*f) +
-                   " is not SGP4, the theory of the mean elements this command propagates";
+                   " is not SGP4 or SDP4, the theory of the mean elements this command propagates";
         }
     }
     for (int k = catalog; k <= bstar; ++k)

@@ -68,7 +68,7 @@ OBJECT_ID = 2026-001A
 CENTER_NAME = EARTH
 REF_FRAME = TEME
 TIME_SYSTEM = UTC
-MEAN_ELEMENT_THEORY = SGP4
+MEAN_ELEMENT_THEORY = SDP4
 EPOCH = 2026-12-21T02:57:46.665792
 MEAN_MOTION = 15.72125391 [rev/day]
 ECCENTRICITY = 0.0006703
@@ -376,7 +376,7 @@ TEST_P(OmmValidation, StrictStopsAtTheFirst)
 }
 
 const char* const k_theory_message =
-    " is not SGP4, the theory of the mean elements this command propagates";
+    " is not SGP4 or SDP4, the theory of the mean elements this command propagates";
 
 std::vector<Fields> then_good(const Fields& first) { return {first, leo("GOOD")}; }
 
