@@ -4,8 +4,6 @@
 // its file, record and keyword while the others still propagate.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,9 +12,7 @@
 #include <utility>
 #include <vector>
 
-#ifndef ORV_TLE_COMMAND
-#error "ORV_TLE_COMMAND must name the orv-tle program"
-#endif
+#include "command_run.h"
 
 namespace {
 
@@ -102,50 +98,6 @@ MEAN_ANOMALY = 270
 NORAD_CAT_ID = 339999
 BSTAR = 0
 )orv";
-
-struct CommandRun {
-    int exit_status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// Files of the running test, named after it: CTest runs tests in parallel.
-std::string temp_path(const std::string& name)
-{
-    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string prefix = std::string(t->test_suite_name()) + "." + t->name();
-    for (char& c : prefix)
-        if (c == '/') c = '_';
-    return std::string(ORV_TLE_TEST_TMP) + "/omm." + prefix + "." + name;
-}
-
-std::string write_file(const std::string& name, const std::string& content)
-{
-    const std::string path = temp_path(name);
-    std::ofstream f(path, std::ios::binary);
-    f << content;
-    return path;
-}
-
-CommandRun run(const std::string& args)
-{
-    const std::string out = temp_path("run.out"), err = temp_path("run.err");
-    const std::string command =
-        std::string("\"") + ORV_TLE_COMMAND + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
-    const int raw = std::system(command.c_str());
-    CommandRun r;
-    r.exit_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
 
 std::vector<std::string> lines_of(const std::string& s)
 {

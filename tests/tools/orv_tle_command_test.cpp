@@ -3,8 +3,6 @@
 // library (loaded by file name, called by address).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "orv_library.h"
 
-#ifndef ORV_TLE_COMMAND
-#error "ORV_TLE_COMMAND must name the orv-tle program"
-#endif
 
 namespace {
 
@@ -28,50 +24,6 @@ const std::string k_header =
 // their own checksums.
 const char* const k_leo1 = "1 90001U 26001A   26355.25000000  .00002182  00000-0  10270-3 0  9993";
 const char* const k_leo2 = "2 90001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345";
-
-struct CommandRun {
-    int exit_status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// Files of the running test, named after it: CTest runs tests in parallel.
-std::string temp_path(const std::string& name)
-{
-    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string prefix = std::string(t->test_suite_name()) + "." + t->name();
-    for (char& c : prefix)
-        if (c == '/') c = '_';
-    return std::string(ORV_TLE_TEST_TMP) + "/" + prefix + "." + name;
-}
-
-std::string write_file(const std::string& name, const std::string& content)
-{
-    const std::string path = temp_path(name);
-    std::ofstream f(path, std::ios::binary);
-    f << content;
-    return path;
-}
-
-CommandRun run(const std::string& args)
-{
-    const std::string out = temp_path("run.out"), err = temp_path("run.err");
-    const std::string command =
-        std::string("\"") + ORV_TLE_COMMAND + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
-    const int raw = std::system(command.c_str());
-    CommandRun r;
-    r.exit_status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
 
 std::vector<std::string> split(const std::string& s, char sep)
 {
