@@ -1,62 +1,84 @@
 #include "sgp4.h"
+#include "sgp4_pair.h"
 
 #include "../deep/deep_space.h"
 #include "model_constants.h"
 
 #include <cmath>
 
-bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
-                    double r[3], double v[3])
-{
-    // 1. Constants; vkm turns the model's velocity unit into km/s.
-    const GravityConstants g = gravity_model_constants(model);
-    const double xke = g.xke;
-    const double vkm = (g.radius_earth * xke) / 60.0;
+namespace {
 
-    // 2. Reset.
-    record.error = 0;
-    record.t = t;
+// One propagation between its steps: its record, time and output vectors,
+// its status, and the working quantities that cross from one step to the
+// next. A deep-space record rewrites aycof, xlcof, x3thm1, x1mth2 and x7thm1
+// from the perturbed inclination; each propagation reads its own copies, so
+// two propagations of one record can go side by side.
+struct Propagation {
+    SatelliteRecord* rec;
+    double t;
+    double* r;
+    double* v;
+    int32_t error;  // 0 while the steps go on
+
+    double m, argp, node, e, incl, n, a, fl;
+    double si, ci;
+    double aycof, xlcof, x3thm1, x1mth2, x7thm1;
+    double axn, ayn, u_kepler;
+    double se, ce;
+};
+
+// Steps 2 to 9: secular gravity, drag, the lunar-solar secular terms, the
+// semi-major axis. False when the point fails (error set).
+[[gnu::always_inline]] inline bool secular_terms(const GravityConstants& g, Propagation& p)
+{
+    SatelliteRecord& rec = *p.rec;
+    const double xke = g.xke;
+    const double t = p.t;
+
+    // 2. Reset; the record's error is written when the propagation ends.
+    p.error = 0;
+    rec.t = t;
 
     // 3. Secular gravity, and the drag term of the node.
     const double t2 = t * t;
     const double t3 = t2 * t;
     const double t4 = t3 * t;
-    const double m_s = record.m0 + record.xmdot * t;
-    const double argp_s = record.argp0 + record.omgdot * t;
-    const double node_s = record.node0 + record.xnodot * t;
+    const double m_s = rec.m0 + rec.xmdot * t;
+    const double argp_s = rec.argp0 + rec.omgdot * t;
+    const double node_s = rec.node0 + rec.xnodot * t;
     double m = m_s;
     double argp = argp_s;
-    double node = node_s + record.xnodcf * t2;
+    double node = node_s + rec.xnodcf * t2;
 
     // 4. Drag: first terms.
-    double fa = 1.0 - record.c1 * t;
-    double fe = record.bstar * record.c4 * t;
-    double fl = record.t2cof * t2;
+    double fa = 1.0 - rec.c1 * t;
+    double fe = rec.bstar * rec.c4 * t;
+    double fl = rec.t2cof * t2;
 
     // 5. Drag: further terms, full model only.
-    if (record.isimp != 1) {
-        const double x = 1.0 + record.eta * std::cos(m_s);
-        const double delta = record.xmcof * (x * x * x - record.delmo) + record.omgcof * t;
+    if (rec.isimp != 1) {
+        const double x = 1.0 + rec.eta * std::cos(m_s);
+        const double delta = rec.xmcof * (x * x * x - rec.delmo) + rec.omgcof * t;
         m = m_s + delta;
         argp = argp_s - delta;
-        fa = fa - record.d2 * t2 - record.d3 * t3 - record.d4 * t4;
-        fe = fe + record.bstar * record.c5 * (std::sin(m) - record.sinmo);
-        fl = (fl + record.t3cof * t3) + t4 * (record.t4cof + t * record.t5cof);
+        fa = fa - rec.d2 * t2 - rec.d3 * t3 - rec.d4 * t4;
+        fe = fe + rec.bstar * rec.c5 * (std::sin(m) - rec.sinmo);
+        fl = (fl + rec.t3cof * t3) + t4 * (rec.t4cof + t * rec.t5cof);
     }
 
     // 6. Working elements.
-    double n = record.xno;
-    double e = record.ecc0;
-    double incl = record.incl0;
+    double n = rec.xno;
+    double e = rec.ecc0;
+    double incl = rec.incl0;
 
     // 7. Lunar-solar secular terms and resonance integration.
-    if (record.method == 'd') {
-        deep_space_secular(record, t, e, argp, incl, m, node, n);
+    if (rec.method == 'd') {
+        deep_space_secular(rec, t, e, argp, incl, m, node, n);
     }
 
     // 8. Mean motion test.
     if (n <= 0.0) {
-        record.error = 2;
+        p.error = 2;
         return false;
     }
 
@@ -65,15 +87,38 @@ bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
     n = xke / std::pow(a, 1.5);
     e = e - fe;
 
+    p.m = m;
+    p.argp = argp;
+    p.node = node;
+    p.e = e;
+    p.incl = incl;
+    p.n = n;
+    p.a = a;
+    p.fl = fl;
+    return true;
+}
+
+// Steps 10 to 16: the eccentricity tests, the mean longitude, the
+// lunar-solar periodics and the long-period periodics, up to the argument
+// of Kepler's equation.
+[[gnu::always_inline]] inline bool long_period_terms(const GravityConstants& g, Propagation& p)
+{
+    SatelliteRecord& rec = *p.rec;
+    double e = p.e;
+    double incl = p.incl;
+    double node = p.node;
+    double argp = p.argp;
+    double m = p.m;
+
     // 10. Eccentricity test; 11. floor.
     if (e >= 1.0 || e < -0.001) {
-        record.error = 1;
+        p.error = 1;
         return false;
     }
     if (e < 1.0e-6) e = 1.0e-6;
 
     // 12. Mean longitude; the drag polynomial is scaled by the epoch xno.
-    double lambda = ((m + record.xno * fl) + argp) + node;
+    double lambda = ((m + rec.xno * p.fl) + argp) + node;
 
     // 13. Angle reduction.
     node = std::fmod(node, k_two_pi);
@@ -84,48 +129,65 @@ bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
     // 14. Inclination functions.
     double si = std::sin(incl);
     double ci = std::cos(incl);
+    p.aycof = rec.aycof;
+    p.xlcof = rec.xlcof;
 
     // 15. Lunar-solar periodics.
-    if (record.method == 'd') {
-        deep_space_periodics(record, record.t, record.operation_mode, e, incl,
-                             node, argp, m);
+    if (rec.method == 'd') {
+        deep_space_periodics(rec, p.t, rec.operation_mode, e, incl, node, argp, m);
         if (incl < 0.0) {
             incl = -incl;
             node = node + k_pi;
             argp = argp - k_pi;
         }
         if (e < 0.0 || e > 1.0) {
-            record.error = 3;
+            p.error = 3;
             return false;
         }
         si = std::sin(incl);
         ci = std::cos(incl);
-        record.aycof = -0.5 * g.j3oj2 * si;
+        p.aycof = -0.5 * g.j3oj2 * si;
         const double xlcof_num = -0.25 * g.j3oj2 * si * (3.0 + 5.0 * ci);
-        record.xlcof = std::fabs(1.0 + ci) > 1.5e-12 ? xlcof_num / (1.0 + ci)
-                                                         : xlcof_num / 1.5e-12;
+        p.xlcof = std::fabs(1.0 + ci) > 1.5e-12 ? xlcof_num / (1.0 + ci)
+                                                : xlcof_num / 1.5e-12;
+        rec.aycof = p.aycof;
+        rec.xlcof = p.xlcof;
     }
 
     // 16. Long-period periodics.
+    const double a = p.a;
     const double axn = e * std::cos(argp);
     const double q = 1.0 / (a * (1.0 - e * e));
-    const double ayn = e * std::sin(argp) + q * record.aycof;
-    const double lambda_l = ((m + argp) + node) + q * record.xlcof * axn;
-    const double u_kepler = std::fmod(lambda_l - node, k_two_pi);
+    const double ayn = e * std::sin(argp) + q * p.aycof;
+    const double lambda_l = ((m + argp) + node) + q * p.xlcof * axn;
+    p.u_kepler = std::fmod(lambda_l - node, k_two_pi);
 
-    // 17. Kepler's equation for the eccentric longitude, damped Newton.
-    double ecc_lon = u_kepler;
-    double delta_e = 9999.9;
-    double se = 0.0;
-    double ce = 0.0;
-    for (int k = 1; std::fabs(delta_e) >= 1.0e-12 && k <= 10; ++k) {
-        se = std::sin(ecc_lon);
-        ce = std::cos(ecc_lon);
-        delta_e = (u_kepler - ayn * ce + axn * se - ecc_lon)
-             / (1.0 - ce * axn - se * ayn);
-        if (std::fabs(delta_e) >= 0.95) delta_e = delta_e > 0.0 ? 0.95 : -0.95;
-        ecc_lon = ecc_lon + delta_e;
-    }
+    p.e = e;
+    p.incl = incl;
+    p.node = node;
+    p.argp = argp;
+    p.si = si;
+    p.ci = ci;
+    p.axn = axn;
+    p.ayn = ayn;
+    return true;
+}
+
+// Steps 18 to 23: the short-period periodics, position and velocity, the
+// decay test.
+[[gnu::always_inline]] inline void short_period_terms(const GravityConstants& g, Propagation& p)
+{
+    SatelliteRecord& rec = *p.rec;
+    const double xke = g.xke;
+    const double vkm = (g.radius_earth * xke) / 60.0;
+    const double a = p.a;
+    const double axn = p.axn;
+    const double ayn = p.ayn;
+    const double se = p.se;
+    const double ce = p.ce;
+    const double n = p.n;
+    const double ci = p.ci;
+    const double si = p.si;
 
     // 18. Short-period preliminaries.
     const double ece = axn * ce + ayn * se;
@@ -133,8 +195,8 @@ bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
     const double el2 = axn * axn + ayn * ayn;
     const double pl = a * (1.0 - el2);
     if (pl < 0.0) {
-        record.error = 4;
-        return false;
+        p.error = 4;
+        return;
     }
     const double rl = a * (1.0 - ece);
     const double rdot_l = std::sqrt(a) * ese / rl;
@@ -151,21 +213,27 @@ bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
     const double kappa2 = kappa1 * inv_pl;
 
     // 19. Inclination functions of the perturbed inclination (deep space).
-    if (record.method == 'd') {
+    double x3thm1 = rec.x3thm1;
+    double x1mth2 = rec.x1mth2;
+    double x7thm1 = rec.x7thm1;
+    if (rec.method == 'd') {
         const double ci_sq = ci * ci;
-        record.x3thm1 = 3.0 * ci_sq - 1.0;
-        record.x1mth2 = 1.0 - ci_sq;
-        record.x7thm1 = 7.0 * ci_sq - 1.0;
+        x3thm1 = 3.0 * ci_sq - 1.0;
+        x1mth2 = 1.0 - ci_sq;
+        x7thm1 = 7.0 * ci_sq - 1.0;
+        rec.x3thm1 = x3thm1;
+        rec.x1mth2 = x1mth2;
+        rec.x7thm1 = x7thm1;
     }
 
     // 20. Short-period periodics.
-    const double rk = rl * (1.0 - 1.5 * kappa2 * beta_l * record.x3thm1)
-                     + 0.5 * kappa1 * record.x1mth2 * cos2u;
-    const double uk = u - 0.25 * kappa2 * record.x7thm1 * sin2u;
-    const double node_k = node + 1.5 * kappa2 * ci * sin2u;
-    const double incl_k = incl + 1.5 * kappa2 * ci * si * cos2u;
-    const double rdot_k = rdot_l - n * kappa1 * record.x1mth2 * sin2u / xke;
-    const double rfdot_k = rfdot_l + n * kappa1 * (record.x1mth2 * cos2u + 1.5 * record.x3thm1) / xke;
+    const double rk = rl * (1.0 - 1.5 * kappa2 * beta_l * x3thm1)
+                     + 0.5 * kappa1 * x1mth2 * cos2u;
+    const double uk = u - 0.25 * kappa2 * x7thm1 * sin2u;
+    const double node_k = p.node + 1.5 * kappa2 * ci * sin2u;
+    const double incl_k = p.incl + 1.5 * kappa2 * ci * si * cos2u;
+    const double rdot_k = rdot_l - n * kappa1 * x1mth2 * sin2u / xke;
+    const double rfdot_k = rfdot_l + n * kappa1 * (x1mth2 * cos2u + 1.5 * x3thm1) / xke;
 
     // 21. Orientation vectors of the orbit plane.
     const double sin_uk = std::sin(uk);
@@ -184,6 +252,8 @@ bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
     const double qz = sin_ik * cos_uk;
 
     // 22. Position (km) and velocity (km/s).
+    double* r = p.r;
+    double* v = p.v;
     r[0] = (rk * px) * g.radius_earth;
     r[1] = (rk * py) * g.radius_earth;
     r[2] = (rk * pz) * g.radius_earth;
@@ -192,9 +262,90 @@ bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
     v[2] = (rdot_k * pz + rfdot_k * qz) * vkm;
 
     // 23. Decay test.
-    if (rk < 1.0) {
-        record.error = 6;
-        return false;
+    if (rk < 1.0) p.error = 6;
+}
+
+// Propagates L points, each group of steps for every point still going
+// before the next group; a point that fails a test leaves the remaining
+// steps. The records are written in the order of the points. The groups
+// are inlined, so one propagation compiles as one routine.
+template <int L>
+void propagate(const GravityConstants& g, Propagation (&points)[L])
+{
+    bool going[L];
+    for (int l = 0; l < L; ++l) going[l] = secular_terms(g, points[l]);
+    for (int l = 0; l < L; ++l) going[l] = going[l] && long_period_terms(g, points[l]);
+
+    // 17. Kepler's equation for the eccentric longitude, damped Newton;
+    // the points iterate side by side, each until its own test stops it.
+    double ecc_lon[L];
+    double delta_e[L];
+    int k[L];
+    for (int l = 0; l < L; ++l) {
+        ecc_lon[l] = points[l].u_kepler;
+        delta_e[l] = 9999.9;
+        k[l] = 1;
+        points[l].se = 0.0;
+        points[l].ce = 0.0;
     }
-    return true;
+    for (bool iterating = true; iterating;) {
+        iterating = false;
+        for (int l = 0; l < L; ++l) {
+            if (!going[l] || !(std::fabs(delta_e[l]) >= 1.0e-12 && k[l] <= 10)) continue;
+            iterating = true;
+            Propagation& p = points[l];
+            const double se = std::sin(ecc_lon[l]);
+            const double ce = std::cos(ecc_lon[l]);
+            double de = (p.u_kepler - p.ayn * ce + p.axn * se - ecc_lon[l])
+                      / (1.0 - ce * p.axn - se * p.ayn);
+            if (std::fabs(de) >= 0.95) de = de > 0.0 ? 0.95 : -0.95;
+            ecc_lon[l] = ecc_lon[l] + de;
+            delta_e[l] = de;
+            p.se = se;
+            p.ce = ce;
+            ++k[l];
+        }
+    }
+
+    for (int l = 0; l < L; ++l) {
+        if (going[l]) short_period_terms(g, points[l]);
+    }
+    for (int l = 0; l < L; ++l) points[l].rec->error = points[l].error;
+}
+
+}  // namespace
+
+bool sgp4_propagate(const GravityConstants& g, SatelliteRecord& record, double t,
+                    double r[3], double v[3])
+{
+    Propagation points[1];
+    points[0].rec = &record;
+    points[0].t = t;
+    points[0].r = r;
+    points[0].v = v;
+    propagate(g, points);
+    return record.error == 0;
+}
+
+bool sgp4_propagate(GravityModel model, SatelliteRecord& record, double t,
+                    double r[3], double v[3])
+{
+    // 1. Constants of the record's gravity model.
+    return sgp4_propagate(gravity_model_constants(model), record, t, r, v);
+}
+
+void sgp4_propagate_pair(const GravityConstants& g, PropagationPoint& first,
+                         PropagationPoint& second)
+{
+    Propagation points[2];
+    PropagationPoint* const pair[2] = {&first, &second};
+    for (int l = 0; l < 2; ++l) {
+        points[l].rec = pair[l]->record;
+        points[l].t = pair[l]->t;
+        points[l].r = pair[l]->r;
+        points[l].v = pair[l]->v;
+    }
+    propagate(g, points);
+    first.error = points[0].error;
+    second.error = points[1].error;
 }

@@ -246,8 +246,8 @@ TEST_P(OneSet, InitOnceMatchesThePointByPointPath)
 }
 
 // init_mode 2 with the same set at every point, broken by sets that differ
-// from their neighbours in a single bit of one element (the next double, or
-// a zero of the other sign), each element in turn.
+// from their neighbours in one element by a part in ten million (1e-7 for a
+// zero), each element in turn: enough to show in the outputs.
 TEST_P(OneSet, InitEveryPointMatchesThePointByPointPath)
 {
     const Case& c = GetParam();
@@ -263,7 +263,7 @@ TEST_P(OneSet, InitEveryPointMatchesThePointByPointPath)
                                     &e.mean_anomaly, &e.mean_motion, &e.bstar};
         if (i % 6 == 5) {
             double& x = *element[(i / 6) % 8];
-            x = x == 0.0 ? -0.0 : std::nextafter(x, k_inf);
+            x = x == 0.0 ? 1.0e-7 : x * (1.0 + 1.0e-7);
         }
         b.sets.push_back(e);
     }
