@@ -1,7 +1,8 @@
 // Stack depth of one call of each export: the call runs on a thread whose
-// stack this program provides and paints beforehand; the deepest byte that
-// no longer holds the paint, less the depth of an empty call on the same
-// kind of thread, is what the call used (its mathematics calls included).
+// stack this program provides and paints beforehand; from the frame that
+// makes the call down to the deepest byte that no longer holds the paint is
+// what the call used (its mathematics calls included). An empty call shows
+// what the calling frames themselves add.
 #include "orv_library.h"
 #include "scenarios.h"
 
@@ -21,11 +22,15 @@ constexpr unsigned char k_paint = 0xA5;
 
 struct Job {
     std::function<void()> call;
+    const unsigned char* frame = nullptr;  // an address in the calling frame
 };
 
 void* run_job(void* arg)
 {
-    static_cast<Job*>(arg)->call();
+    Job* job = static_cast<Job*>(arg);
+    volatile unsigned char marker = 0;
+    job->frame = const_cast<const unsigned char*>(&marker);
+    job->call();
     return nullptr;
 }
 
@@ -53,7 +58,7 @@ std::size_t touched(const std::function<void()>& call)
 
     std::size_t i = 0;
     while (i < k_stack_size && low[i] == k_paint) ++i;
-    return k_stack_size - i;
+    return static_cast<std::size_t>(job.frame - (low + i));
 }
 
 void run_sgp4(Sgp4Batch& b)
@@ -94,13 +99,13 @@ int main()
     getconst();
     lib.installed();
 
-    const std::size_t empty = touched([] {});
     std::printf("| call | stack bytes |\n|---|---:|\n");
     const auto report = [&](const std::string& name, const std::function<void()>& call) {
         call();  // warm-up on the main thread
-        const std::size_t used = touched(call);
-        std::printf("| %s | %zu |\n", name.c_str(), used > empty ? used - empty : 0);
+        std::printf("| %s | %zu |\n", name.c_str(), touched(call));
     };
+
+    report("(empty call)", [] {});
 
     report("Orv_installed", [&] { lib.installed(); });
     report("Orv_tle_getconst", getconst);
@@ -114,6 +119,5 @@ int main()
                    [&] { run_sgp4(b); });
         }
     }
-    std::printf("(an empty call on the same kind of thread: %zu bytes, subtracted)\n", empty);
     return 0;
 }
