@@ -43,6 +43,8 @@
 #if defined(_WIN32)
 #  if defined(ORV_TLE_BUILDING)
 #    define ORV_TLE_API __declspec(dllexport)
+#  elif defined(ORV_TLE_STATIC)
+#    define ORV_TLE_API
 #  else
 #    define ORV_TLE_API __declspec(dllimport)
 #  endif
