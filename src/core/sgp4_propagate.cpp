@@ -282,7 +282,7 @@ void propagate(const GravityConstants& g, Propagation (&points)[L])
     double delta_e[L];
     int k[L];
     for (int l = 0; l < L; ++l) {
-        ecc_lon[l] = points[l].u_kepler;
+        ecc_lon[l] = going[l] ? points[l].u_kepler : 0.0;
         delta_e[l] = 9999.9;
         k[l] = 1;
         points[l].se = 0.0;
