@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -75,6 +76,24 @@ void initialise_point(const BatchArgs& b, std::size_t k, bool next, FreshRecord&
     initialise(b, k, record);
     fresh.valid = next && same_set(b, k, k + 1);
     if (fresh.valid) fresh.record = record;
+}
+
+// With init_mode 2 a point reads nine input arrays. A point is long, so the
+// loads of the next ones start late; asking early for the lines of a point
+// further on keeps a large batch from waiting on memory at each new line.
+constexpr std::size_t k_prefetch_ahead = 8;
+
+void prefetch_point(const BatchArgs& b, std::size_t k)
+{
+#if defined(__GNUC__)
+    for (const double* a : {b.epoch, b.ecc, b.incl, b.argp, b.raan, b.mean_anomaly,
+                            b.mean_motion, b.bstar, b.time}) {
+        __builtin_prefetch(a + k);
+    }
+#else
+    (void)b;
+    (void)k;
+#endif
 }
 
 // Converts the call's buffers and writes point k.
@@ -175,6 +194,10 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
     // count is read again before every point, as the calling frame says.
     for (int32_t i = 0; i < *count;) {
         const std::size_t k = static_cast<std::size_t>(i);
+        if (apart && init == 2 && k + k_prefetch_ahead + 1 < static_cast<std::size_t>(*count)) {
+            prefetch_point(b, k + k_prefetch_ahead);
+            prefetch_point(b, k + k_prefetch_ahead + 1);
+        }
         if (apart && i + 1 < *count) {
             if (init == 2) {
                 initialise_point(b, k, true, fresh, record);
