@@ -29,7 +29,7 @@ struct Propagation {
 
 // Steps 2 to 9: secular gravity, drag, the lunar-solar secular terms, the
 // semi-major axis. False when the point fails (error set).
-[[gnu::always_inline]] inline bool secular_terms(const GravityConstants& g, Propagation& p)
+[[gnu::noinline]] bool secular_terms(const GravityConstants& g, Propagation& p)
 {
     SatelliteRecord& rec = *p.rec;
     const double xke = g.xke;
@@ -101,7 +101,7 @@ struct Propagation {
 // Steps 10 to 16: the eccentricity tests, the mean longitude, the
 // lunar-solar periodics and the long-period periodics, up to the argument
 // of Kepler's equation.
-[[gnu::always_inline]] inline bool long_period_terms(const GravityConstants& g, Propagation& p)
+[[gnu::noinline]] bool long_period_terms(const GravityConstants& g, Propagation& p)
 {
     SatelliteRecord& rec = *p.rec;
     double e = p.e;
@@ -173,9 +173,23 @@ struct Propagation {
     return true;
 }
 
+// One pass of the damped Newton iteration of step 17: the correction of the
+// eccentric longitude E, limited to 0.95 in size, applied to E; sE and cE
+// of the pass are kept for the short-period terms.
+[[gnu::noinline]] void kepler_pass(Propagation& p, double& ecc_lon, double& delta_e)
+{
+    const double se = std::sin(ecc_lon);
+    const double ce = std::cos(ecc_lon);
+    delta_e = (p.u_kepler - p.ayn * ce + p.axn * se - ecc_lon) / (1.0 - ce * p.axn - se * p.ayn);
+    if (std::fabs(delta_e) >= 0.95) delta_e = delta_e > 0.0 ? 0.95 : -0.95;
+    ecc_lon = ecc_lon + delta_e;
+    p.se = se;
+    p.ce = ce;
+}
+
 // Steps 18 to 23: the short-period periodics, position and velocity, the
 // decay test.
-[[gnu::always_inline]] inline void short_period_terms(const GravityConstants& g, Propagation& p)
+[[gnu::noinline]] void short_period_terms(const GravityConstants& g, Propagation& p)
 {
     SatelliteRecord& rec = *p.rec;
     const double xke = g.xke;
@@ -267,8 +281,9 @@ struct Propagation {
 
 // Propagates L points, each group of steps for every point still going
 // before the next group; a point that fails a test leaves the remaining
-// steps. The records are written in the order of the points. The groups
-// are inlined, so one propagation compiles as one routine.
+// steps. The records are written in the order of the points. Every point
+// runs the same compiled steps, one point or two: even the NaNs of a
+// non-finite input come out the same.
 template <int L>
 void propagate(const GravityConstants& g, Propagation (&points)[L])
 {
@@ -293,16 +308,7 @@ void propagate(const GravityConstants& g, Propagation (&points)[L])
         for (int l = 0; l < L; ++l) {
             if (!going[l] || !(std::fabs(delta_e[l]) >= 1.0e-12 && k[l] <= 10)) continue;
             iterating = true;
-            Propagation& p = points[l];
-            const double se = std::sin(ecc_lon[l]);
-            const double ce = std::cos(ecc_lon[l]);
-            double de = (p.u_kepler - p.ayn * ce + p.axn * se - ecc_lon[l])
-                      / (1.0 - ce * p.axn - se * p.ayn);
-            if (std::fabs(de) >= 0.95) de = de > 0.0 ? 0.95 : -0.95;
-            ecc_lon[l] = ecc_lon[l] + de;
-            delta_e[l] = de;
-            p.se = se;
-            p.ce = ce;
+            kepler_pass(points[l], ecc_lon[l], delta_e[l]);
             ++k[l];
         }
     }

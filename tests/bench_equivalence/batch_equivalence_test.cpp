@@ -129,12 +129,10 @@ Outputs batch(const Batch& b)
     return out;
 }
 
-// Equal in every bit. A NaN matches any NaN: which NaN an operation passes
-// on depends on the order of its two operands, which the compiler is free
-// to swap (a + b for b + a), so sign and payload of a NaN are no result.
+// Equal in every bit, the sign and payload of a NaN included.
 bool identical(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof(double)) == 0 || (std::isnan(a) && std::isnan(b));
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
 }
 
 // Index of the first double that differs, or -1.
