@@ -34,12 +34,14 @@ struct BatchArgs {
     int32_t* point_status;
 };
 
-// Initialises `record` from element set k.
+// Initialises `record` from element set k. The point propagates the record
+// at once, so initialisation's own propagation to epoch would change nothing
+// the batch returns: it is left out.
 void initialise(const BatchArgs& b, std::size_t k, SatelliteRecord& record)
 {
     // Epoch from 1950 January 1.0 to January 0.0; mean motion to rad/min.
-    sgp4_init(b.model, b.mode, 1, b.epoch[k] + 1.0, b.bstar[k], b.ecc[k], b.argp[k],
-              b.incl[k], b.mean_anomaly[k], b.mean_motion[k] * 60.0, b.raan[k], record);
+    sgp4_init_terms(b.model, b.mode, b.epoch[k] + 1.0, b.bstar[k], b.ecc[k], b.argp[k],
+                    b.incl[k], b.mean_anomaly[k], b.mean_motion[k] * 60.0, b.raan[k], record);
 }
 
 // Initialisation reads nothing of the record it fills, so an element set

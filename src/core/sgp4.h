@@ -16,6 +16,16 @@ bool sgp4_init(GravityModel model, OperationMode mode, int32_t satnum,
                double incl0, double m0, double xno, double node0,
                SatelliteRecord& record);
 
+// sgp4_init without its propagation to time zero. The record then differs
+// from sgp4_init's only in what every propagation rewrites before it reads
+// it: `error`, `t`, and for deep-space records aycof, xlcof, x3thm1, x1mth2
+// and x7thm1 (the resonance integrator already stands at its epoch state).
+// A caller that propagates the record next and does not look at `error`
+// before may use it in place of sgp4_init.
+void sgp4_init_terms(GravityModel model, OperationMode mode, double epoch,
+                     double bstar, double ecc0, double argp0, double incl0,
+                     double m0, double xno, double node0, SatelliteRecord& record);
+
 // Propagates an initialised record to `t` minutes since epoch; position in
 // km and velocity in km/s, in the true-equator, mean-equinox frame. Returns
 // true when record.error is 0. r and v are written on success and with

@@ -6,13 +6,10 @@
 
 #include <cmath>
 
-bool sgp4_init(GravityModel model, OperationMode mode, int32_t satnum,
-               double epoch, double bstar, double ecc0, double argp0,
-               double incl0, double m0, double xno, double node0,
-               SatelliteRecord& record)
+void sgp4_init_terms(GravityModel model, OperationMode mode, double epoch,
+                     double bstar, double ecc0, double argp0, double incl0,
+                     double m0, double xno, double node0, SatelliteRecord& record)
 {
-    (void)satnum;
-
     // 1. Clear every derived field; isimp 0, method 'n'.
     record = SatelliteRecord{};
     record.isimp = 0;
@@ -149,6 +146,18 @@ bool sgp4_init(GravityModel model, OperationMode mode, int32_t satnum,
                                   + 15.0 * c1sq * (2.0 * record.d2 + c1sq));
         }
     }
+
+}
+
+bool sgp4_init(GravityModel model, OperationMode mode, int32_t satnum,
+               double epoch, double bstar, double ecc0, double argp0,
+               double incl0, double m0, double xno, double node0,
+               SatelliteRecord& record)
+{
+    (void)satnum;
+
+    // 1.-11.
+    sgp4_init_terms(model, mode, epoch, bstar, ecc0, argp0, incl0, m0, xno, node0, record);
 
     // 12. Propagation to epoch sets the element set's status.
     double r[3];
