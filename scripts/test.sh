@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 
+# Everything printed is also kept, to count the tests of every stage at the end.
+log=$(mktemp)
+exec > >(tee "$log") 2>&1
+
 ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3 \
   nlohmann-json3-dev libpugixml-dev
 
@@ -18,3 +22,10 @@ for stage in scripts/stages/*.sh; do
   echo "== stage $(basename "$stage" .sh)"
   bash "$stage"
 done
+
+# One closing line over the main suite and every stage's CTest runs.
+awk '/tests passed, [0-9]+ tests failed out of [0-9]+/ {
+       for (i = 1; i <= NF; i++) { if ($i == "failed") failed += $(i - 2); if ($i == "of") total += $(i + 1) }
+     }
+     END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$log"
+rm -f "$log"
