@@ -40,6 +40,8 @@
 #define ORV_TLE_VERSION_MINOR 0
 #define ORV_TLE_VERSION_PATCH 0
 
+/* On Windows a program that links the library's code itself, not the DLL,
+ * defines ORV_TLE_STATIC before including this header. */
 #if defined(_WIN32)
 #  if defined(ORV_TLE_BUILDING)
 #    define ORV_TLE_API __declspec(dllexport)
