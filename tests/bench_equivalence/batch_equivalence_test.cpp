@@ -102,28 +102,37 @@ Outputs reference(const Batch& b)
     return out;
 }
 
+// The element sets as the eight input arrays of the batch.
+struct ElementColumns {
+    std::vector<double> epoch, ecc, incl, argp, raan, ma, mm, bstar;
+
+    explicit ElementColumns(const std::vector<ElementSet>& sets)
+    {
+        for (const ElementSet& e : sets) {
+            epoch.push_back(e.epoch);
+            ecc.push_back(e.ecc);
+            incl.push_back(e.incl);
+            argp.push_back(e.argp);
+            raan.push_back(e.raan);
+            ma.push_back(e.mean_anomaly);
+            mm.push_back(e.mean_motion);
+            bstar.push_back(e.bstar);
+        }
+    }
+};
+
 Outputs batch(const Batch& b)
 {
     const int32_t count = static_cast<int32_t>(b.time.size());
-    std::vector<double> epoch, ecc, incl, argp, raan, ma, mm, bstar;
-    for (const ElementSet& e : b.sets) {
-        epoch.push_back(e.epoch);
-        ecc.push_back(e.ecc);
-        incl.push_back(e.incl);
-        argp.push_back(e.argp);
-        raan.push_back(e.raan);
-        ma.push_back(e.mean_anomaly);
-        mm.push_back(e.mean_motion);
-        bstar.push_back(e.bstar);
-    }
+    const ElementColumns c(b.sets);
     Outputs out;
     out.pos.assign(3 * count, -7.0);
     out.vel.assign(3 * count, -7.0);
     out.elements.assign(6 * count, -7.0);
     out.point_status.assign(count, -7);
     out.status = 99;
-    Orv_tle_sgp4(&b.init_mode, epoch.data(), ecc.data(), incl.data(), argp.data(), raan.data(),
-                 ma.data(), mm.data(), bstar.data(), &b.gravity_code, &b.mode_code,
+    Orv_tle_sgp4(&b.init_mode, c.epoch.data(), c.ecc.data(), c.incl.data(), c.argp.data(),
+                 c.raan.data(), c.ma.data(), c.mm.data(), c.bstar.data(), &b.gravity_code, &b.mode_code,
                  b.time.data(), &count, out.pos.data(), out.vel.data(), out.elements.data(),
                  out.point_status.data(), &out.status);
     return out;
@@ -312,24 +321,14 @@ TEST(AliasedCount, CountInsideTheStatusArrayEndsTheBatchLikeThePointByPointPath)
         const int n = 6;
         std::vector<double> t = ordered_times(n, 86400.0);
         std::vector<ElementSet> sets(init_mode == 2 ? n : 1, k_near_full);
-        std::vector<double> epoch, ecc, incl, argp, raan, ma, mm, bstar;
-        for (const ElementSet& e : sets) {
-            epoch.push_back(e.epoch);
-            ecc.push_back(e.ecc);
-            incl.push_back(e.incl);
-            argp.push_back(e.argp);
-            raan.push_back(e.raan);
-            ma.push_back(e.mean_anomaly);
-            mm.push_back(e.mean_motion);
-            bstar.push_back(e.bstar);
-        }
+        const ElementColumns c(sets);
         std::vector<double> pos(3 * n, -7.0), vel(3 * n, -7.0), el(6 * n, -7.0);
         std::vector<int32_t> point_status(n, -7);
         point_status[1] = n;
         const int32_t gravity_code = 72, mode_code = 1;
         int32_t status = 99;
-        Orv_tle_sgp4(&init_mode, epoch.data(), ecc.data(), incl.data(), argp.data(), raan.data(),
-                     ma.data(), mm.data(), bstar.data(), &gravity_code, &mode_code, t.data(),
+        Orv_tle_sgp4(&init_mode, c.epoch.data(), c.ecc.data(), c.incl.data(), c.argp.data(),
+                     c.raan.data(), c.ma.data(), c.mm.data(), c.bstar.data(), &gravity_code, &mode_code, t.data(),
                      &point_status[1], pos.data(), vel.data(), el.data(), point_status.data(),
                      &status);
 
