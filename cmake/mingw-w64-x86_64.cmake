@@ -25,9 +25,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The same floating-point contract as the native build: no contraction into
-# fused multiply-adds, no fast-math.
-set(CMAKE_C_FLAGS_INIT "-ffp-contract=off -fno-fast-math")
-set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off -fno-fast-math")
+# fused multiply-adds, no fast-math, no errno.
+set(CMAKE_C_FLAGS_INIT "-ffp-contract=off -fno-fast-math -fno-math-errno")
+set(CMAKE_CXX_FLAGS_INIT "-ffp-contract=off -fno-fast-math -fno-math-errno")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")

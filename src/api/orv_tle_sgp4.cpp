@@ -1,10 +1,11 @@
 #include "orv_tle.h"
 
 #include "../core/sgp4.h"
-#include "../core/sgp4_pair.h"
+#include "../core/sgp4_points.h"
 #include "codes.h"
 #include "state_to_elements.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -98,23 +99,64 @@ void prefetch_point(const BatchArgs& b, std::size_t k)
 #endif
 }
 
-// Converts the call's buffers and writes point k.
-void write_point(const BatchArgs& b, std::size_t k, const double r[3], const double v[3],
-                 OsculatingElements& osc, int32_t error)
+// Points that go side by side through propagation and conversion.
+constexpr int k_lanes = 4;
+static_assert(k_lanes <= k_max_propagation_points && k_lanes <= k_max_conversion_points,
+              "lanes beyond what one propagation or conversion call takes");
+
+// The buffers a failing point repeats: the vectors and elements the last
+// point that had them left.
+struct Buffers {
+    double r[3];
+    double v[3];
+    OsculatingElements osc;
+};
+
+// Writes points k to k + lanes - 1 of a block, propagated into `vectors`
+// (r then v of each), in their order. The points with vectors of their own
+// are converted side by side; a point that failed converts the buffers it
+// repeats, as it would one point after the other.
+void write_points(const BatchArgs& b, std::size_t k, int lanes, const PropagationPoint* points,
+                  double (*vectors)[6], Buffers& buf)
 {
-    const int converted = state_to_elements(r, v, b.mu, osc);
-    for (std::size_t j = 0; j < 3; ++j) {
-        b.pos[3 * k + j] = r[j] * 1000.0;
-        b.vel[3 * k + j] = v[j] * 1000.0;
+    ConversionPoint conversion[k_lanes];
+    OsculatingElements osc[k_lanes];
+    int converting = 0;
+    for (int l = 0; l < lanes; ++l) {
+        // The vectors are written on success and with decay (error 6).
+        if (points[l].error == 0 || points[l].error == 6) {
+            conversion[converting++] = {vectors[l], vectors[l] + 3, &osc[l], 0};
+        }
     }
-    double* el = b.elements + 6 * k;
-    el[0] = osc.sma * 1000.0;
-    el[1] = osc.ecc;
-    el[2] = osc.incl;
-    el[3] = osc.argp;
-    el[4] = osc.raan;
-    el[5] = osc.mean_anomaly;
-    b.point_status[k] = converted == -1 ? -999 : error;
+    if (converting > 0) state_to_elements_points(b.mu, conversion, converting);
+
+    int next_conversion = 0;
+    for (int l = 0; l < lanes; ++l) {
+        int converted;
+        if (points[l].error == 0 || points[l].error == 6) {
+            for (std::size_t j = 0; j < 3; ++j) {
+                buf.r[j] = vectors[l][j];
+                buf.v[j] = vectors[l][3 + j];
+            }
+            converted = conversion[next_conversion++].result;
+            if (converted == 0) buf.osc = osc[l];
+        } else {
+            converted = state_to_elements(buf.r, buf.v, b.mu, buf.osc);
+        }
+        const std::size_t i = k + static_cast<std::size_t>(l);
+        for (std::size_t j = 0; j < 3; ++j) {
+            b.pos[3 * i + j] = buf.r[j] * 1000.0;
+            b.vel[3 * i + j] = buf.v[j] * 1000.0;
+        }
+        double* el = b.elements + 6 * i;
+        el[0] = buf.osc.sma * 1000.0;
+        el[1] = buf.osc.ecc;
+        el[2] = buf.osc.incl;
+        el[3] = buf.osc.argp;
+        el[4] = buf.osc.raan;
+        el[5] = buf.osc.mean_anomaly;
+        b.point_status[i] = converted == -1 ? -999 : points[l].error;
+    }
 }
 
 bool overlap(const void* a, std::size_t a_bytes, const void* b, std::size_t b_bytes)
@@ -181,57 +223,38 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
     // The call's state. A failing point repeats what the buffers last held;
     // before any point has written them that is a quiet NaN.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    SatelliteRecord record;
-    SatelliteRecord second_record;
+    SatelliteRecord records[k_lanes];
     FreshRecord fresh;
-    double r[3] = {nan, nan, nan};
-    double v[3] = {nan, nan, nan};
-    OsculatingElements osc{nan, nan, nan, nan, nan, nan};
+    Buffers buf{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan, nan, nan, nan}};
 
-    // Two points at a time through the propagation, their independent work
-    // overlapping; the second writes its vectors to the buffers only after
-    // the first point is written, as one point after the other would.
+    // Points go side by side, their independent work overlapping, when
+    // writing one cannot change what a later one reads; else one by one.
     const bool apart = outputs_apart_from_inputs(b, count);
 
-    // count is read again before every point, as the calling frame says.
+    // count is read again before every block, as the calling frame says;
+    // without `apart` a block is one point.
     for (int32_t i = 0; i < *count;) {
         const std::size_t k = static_cast<std::size_t>(i);
-        if (apart && init == 2 && k + k_prefetch_ahead + 1 < static_cast<std::size_t>(*count)) {
-            prefetch_point(b, k + k_prefetch_ahead);
-            prefetch_point(b, k + k_prefetch_ahead + 1);
-        }
-        if (apart && i + 1 < *count) {
+        const int32_t left = *count - i;
+        const int lanes = apart ? static_cast<int>(std::min<int32_t>(k_lanes, left)) : 1;
+        PropagationPoint points[k_lanes];
+        double vectors[k_lanes][6];
+        for (int l = 0; l < lanes; ++l) {
+            const std::size_t kl = k + static_cast<std::size_t>(l);
+            SatelliteRecord& record = records[init == 2 ? l : 0];
             if (init == 2) {
-                initialise_point(b, k, true, fresh, record);
-                initialise_point(b, k + 1, i + 2 < *count, fresh, second_record);
-            } else if (i == 0) {
+                if (apart && kl + k_prefetch_ahead < static_cast<std::size_t>(*count)) {
+                    prefetch_point(b, kl + k_prefetch_ahead);
+                }
+                const bool next = apart && kl + 1 < static_cast<std::size_t>(*count);
+                initialise_point(b, kl, next, fresh, record);
+            } else if (kl == 0) {
                 initialise(b, 0, record);
             }
-            double r2[3];
-            double v2[3];
-            PropagationPoint first{&record, time[k] / 60.0, r, v, 0};
-            PropagationPoint second{init == 2 ? &second_record : &record, time[k + 1] / 60.0,
-                                    r2, v2, 0};
-            sgp4_propagate_pair(g, first, second);
-            write_point(b, k, r, v, osc, first.error);
-            // The vectors are written on success and with decay (error 6).
-            if (second.error == 0 || second.error == 6) {
-                for (std::size_t j = 0; j < 3; ++j) {
-                    r[j] = r2[j];
-                    v[j] = v2[j];
-                }
-            }
-            write_point(b, k + 1, r, v, osc, second.error);
-            i += 2;
-            continue;
+            points[l] = {&record, time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
         }
-        if (init == 2) {
-            initialise_point(b, k, apart && i + 1 < *count, fresh, record);
-        } else if (i == 0) {
-            initialise(b, 0, record);
-        }
-        sgp4_propagate(g, record, time[k] / 60.0, r, v);
-        write_point(b, k, r, v, osc, record.error);
-        ++i;
+        sgp4_propagate_points(g, points, lanes);
+        write_points(b, k, lanes, points, vectors, buf);
+        i += lanes;
     }
 }

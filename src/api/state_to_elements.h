@@ -15,3 +15,20 @@ struct OsculatingElements {
 // osculating eccentricity above 0.99.
 int state_to_elements(const double r[3], const double v[3], double mu,
                       OsculatingElements& elements);
+
+// One conversion among several: the state, the elements it writes, and
+// the value state_to_elements would return.
+struct ConversionPoint {
+    const double* r;
+    const double* v;
+    OsculatingElements* elements;
+    int result;
+};
+
+// Most conversions that go side by side in one call.
+constexpr int k_max_conversion_points = 4;
+
+// Converts points[0] to points[count - 1], 1 <= count <=
+// k_max_conversion_points, side by side; each result and each element set
+// is what state_to_elements gives for that point alone, bit for bit.
+void state_to_elements_points(double mu, ConversionPoint* points, int count);
