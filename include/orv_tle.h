@@ -163,6 +163,9 @@ ORV_TLE_API void Orv_tle_getconst(const int32_t *gravity_code, double *radius,
  *      (just below 2^63 minutes, 5.5e20 s) some 30 to 90 years. Infinite
  *      or NaN times and times of 2^63 minutes or more take no step and give
  *      non-finite results in finite time.
+ *   6. Every NaN written to pos, vel and elements is the positive quiet
+ *      NaN, whatever input or arithmetic produced it, so a point gives the
+ *      same bits wherever it stands in the arrays.
  */
 ORV_TLE_API void Orv_tle_sgp4(const int32_t *init_mode, const double *epoch,
                               const double *ecc, const double *incl,

@@ -99,8 +99,8 @@ void prefetch_point(const BatchArgs& b, std::size_t k)
 #endif
 }
 
-// Points that go side by side through propagation and conversion.
-constexpr int k_lanes = 4;
+// Points go side by side through propagation and conversion, k_lanes at a
+// time.
 static_assert(k_lanes <= k_max_propagation_points && k_lanes <= k_max_conversion_points,
               "lanes beyond what one propagation or conversion call takes");
 
@@ -111,6 +111,15 @@ struct Buffers {
     double v[3];
     OsculatingElements osc;
 };
+
+// A NaN leaves the batch as the one quiet NaN. The sign and payload that
+// arithmetic on a NaN gives are not defined by the operations and may differ
+// with where a point stands in a block; a NaN output carries no value, and a
+// point's outputs are then the same wherever it stands.
+double canonical(double x)
+{
+    return x != x ? std::numeric_limits<double>::quiet_NaN() : x;
+}
 
 // Writes points k to k + lanes - 1 of a block, propagated into `vectors`
 // (r then v of each), in their order. The points with vectors of their own
@@ -145,16 +154,16 @@ void write_points(const BatchArgs& b, std::size_t k, int lanes, const Propagatio
         }
         const std::size_t i = k + static_cast<std::size_t>(l);
         for (std::size_t j = 0; j < 3; ++j) {
-            b.pos[3 * i + j] = buf.r[j] * 1000.0;
-            b.vel[3 * i + j] = buf.v[j] * 1000.0;
+            b.pos[3 * i + j] = canonical(buf.r[j] * 1000.0);
+            b.vel[3 * i + j] = canonical(buf.v[j] * 1000.0);
         }
         double* el = b.elements + 6 * i;
-        el[0] = buf.osc.sma * 1000.0;
-        el[1] = buf.osc.ecc;
-        el[2] = buf.osc.incl;
-        el[3] = buf.osc.argp;
-        el[4] = buf.osc.raan;
-        el[5] = buf.osc.mean_anomaly;
+        el[0] = canonical(buf.osc.sma * 1000.0);
+        el[1] = canonical(buf.osc.ecc);
+        el[2] = canonical(buf.osc.incl);
+        el[3] = canonical(buf.osc.argp);
+        el[4] = canonical(buf.osc.raan);
+        el[5] = canonical(buf.osc.mean_anomaly);
         b.point_status[i] = converted == -1 ? -999 : points[l].error;
     }
 }

@@ -1,5 +1,7 @@
 #include "state_to_elements.h"
 
+#include "../core/lanes.h"
+
 #include <cmath>
 
 namespace {
@@ -7,162 +9,111 @@ namespace {
 // Reference pole from which the node vector is formed.
 constexpr double k_pole[3] = {0.0, 0.0, 1.0};
 
-// One conversion between its steps. The steps come in three groups, each
-// ending at the mathematics calls the next one waits for, so that the calls
-// of several conversions come side by side and overlap.
-struct Conversion {
-    double x, y, z, vx, vy, vz;
-    double mu;
-    double rmag, vmag;
-    double hx, hy, hz, h;
-    double a, e, incl;
-    double esin_e, ecc_anomaly;
-    double nx, ny, nz;
-    double sin_incl, sin_ecc_anomaly, cos_ecc_anomaly;
-    int result;  // 0 while the steps go on, -1 when refused
-};
+}  // namespace
 
-// Steps 1 to 8, and the eccentric anomaly of step 12.
-[[gnu::noinline]] void lengths_and_energy(Conversion& c)
+// Every step runs for every state still converting before the next step;
+// a refused state leaves the remaining steps. A state takes the same
+// compiled steps alone or among others.
+void state_to_elements_points(double mu, ConversionPoint* points, int count)
 {
-    const double x = c.x, y = c.y, z = c.z;
-    const double vx = c.vx, vy = c.vy, vz = c.vz;
-    const double mu = c.mu;
-
-    // 1. Lengths.
-    const double rmag = std::sqrt((x * x + y * y) + z * z);
-    const double vmag = std::sqrt((vx * vx + vy * vy) + vz * vz);
-
-    // 2. Angular momentum h = r x v.
-    const double hx = y * vz - z * vy;
-    const double hy = z * vx - x * vz;
-    const double hz = x * vy - y * vx;
-    const double hxy_sq = hy * hy + hx * hx;
-    const double h = std::sqrt(hz * hz + hxy_sq);
-
-    // 3. Radial product r . v.
-    const double s = (x * vx + y * vy) + z * vz;
-
-    // 4. Degenerate states.
-    if (rmag == 0.0 || vmag == 0.0 || h == 0.0) {
-        c.result = -1;
-        return;
+    Lanes x, y, z, vx, vy, vz;
+    LaneMask going;
+    for (int l = 0; l < k_lanes; ++l) {
+        const ConversionPoint& p = points[l < count ? l : 0];
+        x[l] = p.r[0];
+        y[l] = p.r[1];
+        z[l] = p.r[2];
+        vx[l] = p.v[0];
+        vy[l] = p.v[1];
+        vz[l] = p.v[2];
+        going.on[l] = l < count;
     }
 
-    // 5. Semi-major axis.
-    const double a = rmag / (2.0 - vmag * rmag * vmag / mu);
+    // 1. Lengths.
+    const Lanes rmag = sqrt((x * x + y * y) + z * z);
+    const Lanes vmag = sqrt((vx * vx + vy * vy) + vz * vz);
 
-    // 6. Energy and eccentricity; 7. near-parabolic and open orbits fail.
-    const double energy = vmag * vmag * 0.5 - mu / rmag;
-    const double e = std::sqrt(std::fabs(1.0 + 2.0 * h * h * energy / (mu * mu)));
-    if (e > 0.99) {
-        c.result = -1;
-        return;
+    // 2. Angular momentum h = r x v.
+    const Lanes hx = y * vz - z * vy;
+    const Lanes hy = z * vx - x * vz;
+    const Lanes hz = x * vy - y * vx;
+    const Lanes hxy_sq = hy * hy + hx * hx;
+    const Lanes h = sqrt(hz * hz + hxy_sq);
+
+    // 3. Radial product r . v.
+    const Lanes s = (x * vx + y * vy) + z * vz;
+
+    // 5. Semi-major axis.
+    const Lanes a = rmag / (2.0 - vmag * rmag * vmag / mu);
+
+    // 6. Energy and eccentricity.
+    const Lanes energy = vmag * vmag * 0.5 - mu / rmag;
+    const Lanes e = sqrt(fabs(1.0 + 2.0 * h * h * energy / (mu * mu)));
+
+    // 4. Degenerate states; 7. near-parabolic and open orbits fail.
+    for (int l = 0; l < k_lanes; ++l) {
+        if (rmag[l] == 0.0 || vmag[l] == 0.0 || h[l] == 0.0 || e[l] > 0.99) going.on[l] = false;
     }
 
     // 8. Inclination.
-    c.incl = std::atan2(std::sqrt(hxy_sq), hz);
-
-    // 12. Eccentric anomaly (the mean anomaly follows in the last group).
-    c.esin_e = s / std::sqrt(a * mu);
-    const double ecos_e = vmag * vmag * rmag / mu - 1.0;
-    c.ecc_anomaly = std::atan2(c.esin_e, ecos_e);
-
-    c.rmag = rmag;
-    c.vmag = vmag;
-    c.hx = hx;
-    c.hy = hy;
-    c.hz = hz;
-    c.h = h;
-    c.a = a;
-    c.e = e;
-}
-
-// The sines and cosine that steps 10 and 15 test and divide.
-[[gnu::noinline]] void inclination_and_anomaly_functions(Conversion& c)
-{
-    c.sin_incl = std::sin(c.incl);
-    c.sin_ecc_anomaly = std::sin(c.ecc_anomaly);
-    c.cos_ecc_anomaly = std::cos(c.ecc_anomaly);
-}
-
-// Steps 9 to 18.
-[[gnu::noinline]] void angles(Conversion& c, OsculatingElements& elements)
-{
-    const double x = c.x, y = c.y, z = c.z;
-    const double hx = c.hx, hy = c.hy, hz = c.hz;
-    const double e = c.e;
+    const Lanes incl = atan2(going, sqrt(hxy_sq), hz);
 
     // 9. Node vector n = K x h; 10. the x axis for an equatorial orbit.
     const double kx = k_pole[0], ky = k_pole[1], kz = k_pole[2];
-    double nx = ky * hz - kz * hy;
-    double ny = kz * hx - kx * hz;
-    double nz = kx * hy - ky * hx;
-    if (c.sin_incl < 1e-10) {
-        nx = 1.0;
-        ny = 0.0;
-        nz = 0.0;
+    Lanes nx = ky * hz - kz * hy;
+    Lanes ny = kz * hx - kx * hz;
+    Lanes nz = kx * hy - ky * hx;
+    const Lanes sin_incl = sin(going, incl);
+    for (int l = 0; l < k_lanes; ++l) {
+        if (sin_incl[l] < 1e-10) {
+            nx[l] = 1.0;
+            ny[l] = 0.0;
+            nz[l] = 0.0;
+        }
     }
 
     // 11. Node.
-    const double raan = std::atan2(ny, nx);
+    const Lanes raan = atan2(going, ny, nx);
 
-    // 13. Mean anomaly.
-    double mean_anomaly = c.ecc_anomaly - c.esin_e;
+    // 12. Eccentric anomaly; 13. mean anomaly.
+    const Lanes esin_e = s / sqrt(a * mu);
+    const Lanes ecos_e = vmag * vmag * rmag / mu - 1.0;
+    const Lanes ecc_anomaly = atan2(going, esin_e, ecos_e);
+    Lanes mean_anomaly = ecc_anomaly - esin_e;
 
     // 14. Argument of latitude from the node in the direction of motion;
     // both atan2 arguments carry the length of n.
-    const double hnx = hy * nz - hz * ny;
-    const double hny = hz * nx - hx * nz;
-    const double hnz = hx * ny - hy * nx;
-    const double u = std::atan2((x * hnx + y * hny + z * hnz) / c.h,
-                                x * nx + y * ny + z * nz);
+    const Lanes hnx = hy * nz - hz * ny;
+    const Lanes hny = hz * nx - hx * nz;
+    const Lanes hnz = hx * ny - hy * nx;
+    const Lanes u = atan2(going, (x * hnx + y * hny + z * hnz) / h, x * nx + y * ny + z * nz);
 
     // 15. True anomaly; 16. argument of perigee.
-    const double b = e / (std::sqrt(1.0 - e * e) + 1.0);
-    const double nu = c.ecc_anomaly + 2.0 * std::atan2(b * c.sin_ecc_anomaly,
-                                                       1.0 - b * c.cos_ecc_anomaly);
-    double argp = u - nu;
+    const Lanes b = e / (sqrt(1.0 - e * e) + 1.0);
+    Lanes sin_e, cos_e;
+    sin_cos(going, ecc_anomaly, sin_e, cos_e);
+    const Lanes nu = ecc_anomaly + 2.0 * atan2(going, b * sin_e, 1.0 - b * cos_e);
+    Lanes argp = u - nu;
 
     // 17. Circular orbit: the angle is carried by the mean anomaly.
-    if (e < 1e-10) {
-        mean_anomaly = mean_anomaly + argp;
-        argp = 0.0;
+    for (int l = 0; l < k_lanes; ++l) {
+        if (e[l] < 1e-10) {
+            mean_anomaly[l] = mean_anomaly[l] + argp[l];
+            argp[l] = 0.0;
+        }
     }
 
     // 18.
-    elements.sma = c.a;
-    elements.ecc = e;
-    elements.incl = c.incl;
-    elements.argp = argp;
-    elements.raan = raan;
-    elements.mean_anomaly = mean_anomaly;
-}
-
-}  // namespace
-
-void state_to_elements_points(double mu, ConversionPoint* points, int count)
-{
-    Conversion c[k_max_conversion_points];
     for (int l = 0; l < count; ++l) {
-        const double* r = points[l].r;
-        const double* v = points[l].v;
-        c[l].x = r[0];
-        c[l].y = r[1];
-        c[l].z = r[2];
-        c[l].vx = v[0];
-        c[l].vy = v[1];
-        c[l].vz = v[2];
-        c[l].mu = mu;
-        c[l].result = 0;
-        lengths_and_energy(c[l]);
-    }
-    for (int l = 0; l < count; ++l) {
-        if (c[l].result == 0) inclination_and_anomaly_functions(c[l]);
-    }
-    for (int l = 0; l < count; ++l) {
-        if (c[l].result == 0) angles(c[l], *points[l].elements);
-        points[l].result = c[l].result;
+        points[l].result = going.on[l] ? 0 : -1;
+        if (!going.on[l]) continue;
+        OsculatingElements& el = *points[l].elements;
+        el.sma = a[l];
+        el.ecc = e[l];
+        el.incl = incl[l];
+        el.argp = argp[l];
+        el.raan = raan[l];
+        el.mean_anomaly = mean_anomaly[l];
     }
 }
 

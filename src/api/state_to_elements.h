@@ -1,6 +1,8 @@
 // Osculating Keplerian elements of a position and velocity.
 #pragma once
 
+#include "../core/lanes.h"
+
 struct OsculatingElements {
     double sma;           // semi-major axis, length unit of the inputs
     double ecc;           // [0, 0.99]
@@ -26,7 +28,7 @@ struct ConversionPoint {
 };
 
 // Most conversions that go side by side in one call.
-constexpr int k_max_conversion_points = 4;
+constexpr int k_max_conversion_points = k_lanes;
 
 // Converts points[0] to points[count - 1], 1 <= count <=
 // k_max_conversion_points, side by side; each result and each element set

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gravity.h"
+#include "lanes.h"
 #include "satellite_record.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct PropagationPoint {
 };
 
 // Most propagations that go side by side in one call.
-constexpr int k_max_propagation_points = 4;
+constexpr int k_max_propagation_points = k_lanes;
 
 // Propagates points[0] to points[count - 1], 1 <= count <=
 // k_max_propagation_points, as that many calls of sgp4_propagate in that

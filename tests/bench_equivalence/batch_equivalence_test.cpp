@@ -2,7 +2,8 @@
 // the init mode asks for it, sgp4_propagate, state_to_elements, and the
 // buffers that a failing point repeats. Both run on this machine in this
 // program, so every output is compared bit for bit: positions, velocities,
-// elements and statuses, resonant records and failing points included.
+// elements and statuses, resonant records and failing points included; a
+// NaN output must be the one quiet NaN the batch gives for every NaN.
 #include "api/state_to_elements.h"
 #include "core/gravity.h"
 #include "core/sgp4.h"
@@ -64,6 +65,12 @@ const ElementSet k_near_parabolic = {26600.25, 0.995, 0.9, 1.2, 2.1, 0.5, 0.3 * 
 const ElementSet k_zero_motion = {26600.25, 0.01, 0.9, 1.2, 2.1, 0.5, 0.0, 0.0};
 const ElementSet k_negative_motion = {26600.25, 0.01, 0.9, 1.2, 2.1, 0.5, -15.0 * k_rev_per_day, 0.0};
 
+// The batch returns every NaN as the positive quiet NaN.
+double canonical(double x)
+{
+    return std::isnan(x) ? k_nan : x;
+}
+
 // The straightforward path of the batch, one point after the other.
 Outputs reference(const Batch& b)
 {
@@ -91,12 +98,12 @@ Outputs reference(const Batch& b)
         sgp4_propagate(model, rec, b.time[i] / 60.0, r, v);
         const int converted = state_to_elements(r, v, mu, osc);
         for (int j = 0; j < 3; ++j) {
-            out.pos[3 * i + j] = r[j] * 1000.0;
-            out.vel[3 * i + j] = v[j] * 1000.0;
+            out.pos[3 * i + j] = canonical(r[j] * 1000.0);
+            out.vel[3 * i + j] = canonical(v[j] * 1000.0);
         }
         const double el[6] = {osc.sma * 1000.0, osc.ecc, osc.incl, osc.argp, osc.raan,
                               osc.mean_anomaly};
-        for (int j = 0; j < 6; ++j) out.elements[6 * i + j] = el[j];
+        for (int j = 0; j < 6; ++j) out.elements[6 * i + j] = canonical(el[j]);
         out.point_status[i] = converted == -1 ? -999 : rec.error;
     }
     return out;

@@ -494,3 +494,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, Sgp4Failing,
                          });
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- NaN outputs
+
+// NaNs of either sign in the inputs, and NaNs the arithmetic makes from
+// infinities, come out as the positive quiet NaN, and a point gives the same
+// bits at every position of the arrays (points go through the propagation
+// several at a time).
+TEST(Sgp4NanOutputs, EveryNanIsThePositiveQuietNanAtEveryPosition)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const uint64_t quiet_nan = bits(nan);
+    Elements nan_ecc = k_leo;
+    nan_ecc.ecc = -nan;
+    Elements nan_bstar = k_leo;
+    nan_bstar.bstar = nan;
+    const std::pair<Elements, double> odd_points[] = {
+        {k_leo, nan}, {k_leo, -nan}, {k_leo, inf}, {nan_ecc, 60.0}, {nan_bstar, 60.0}};
+
+    for (const auto& odd : odd_points) {
+        Batch alone;
+        alone.add(odd.first, odd.second);
+        alone.run();
+        for (size_t position = 0; position < 6; ++position) {
+            Batch b;
+            for (size_t i = 0; i < 7; ++i) {
+                if (i == position) {
+                    b.add(odd.first, odd.second);
+                } else {
+                    b.add(k_leo, 60.0 * static_cast<double>(i));
+                }
+            }
+            b.run();
+            ASSERT_EQ(b.status, 0);
+            for (const std::vector<double>* out : {&b.pos, &b.vel, &b.el}) {
+                for (double x : *out) {
+                    if (std::isnan(x)) EXPECT_EQ(bits(x), quiet_nan) << "position " << position;
+                }
+            }
+            if (alone.ps[0] == 0 || alone.ps[0] == 6 || alone.ps[0] == -999) {
+                EXPECT_EQ(b.ps[position], alone.ps[0]);
+                expect_same_point(b, position, alone, 0);
+            }
+        }
+    }
+}
+
+}  // namespace
