@@ -175,7 +175,7 @@ bool overlap(const void* a, std::size_t a_bytes, const void* b, std::size_t b_by
     return a0 < b0 + b_bytes && b0 < a0 + a_bytes;
 }
 
-// Points may go in pairs, and an element set may be read before the point
+// Points may go in blocks, and an element set may be read before the point
 // ahead of it is written, only when writing a point cannot change what a
 // later point reads: no output array overlaps `count`, `time` or the
 // element arrays that the points read.
