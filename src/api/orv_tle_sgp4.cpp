@@ -99,11 +99,6 @@ void prefetch_point(const BatchArgs& b, std::size_t k)
 #endif
 }
 
-// Points go side by side through propagation and conversion, k_lanes at a
-// time.
-static_assert(k_lanes <= k_max_propagation_points && k_lanes <= k_max_conversion_points,
-              "lanes beyond what one propagation or conversion call takes");
-
 // The buffers a failing point repeats: the vectors and elements the last
 // point that had them left.
 struct Buffers {

@@ -27,10 +27,7 @@ struct ConversionPoint {
     int result;
 };
 
-// Most conversions that go side by side in one call.
-constexpr int k_max_conversion_points = k_lanes;
-
-// Converts points[0] to points[count - 1], 1 <= count <=
-// k_max_conversion_points, side by side; each result and each element set
-// is what state_to_elements gives for that point alone, bit for bit.
+// Converts points[0] to points[count - 1], 1 <= count <= k_lanes, side by
+// side; each result and each element set is what state_to_elements gives
+// for that point alone, bit for bit.
 void state_to_elements_points(double mu, ConversionPoint* points, int count);

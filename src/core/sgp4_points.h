@@ -26,12 +26,8 @@ struct PropagationPoint {
     int32_t error;
 };
 
-// Most propagations that go side by side in one call.
-constexpr int k_max_propagation_points = k_lanes;
-
-// Propagates points[0] to points[count - 1], 1 <= count <=
-// k_max_propagation_points, as that many calls of sgp4_propagate in that
-// order would. Points may share a record: each propagation keeps the terms
+// Propagates points[0] to points[count - 1], 1 <= count <= k_lanes, as
+// that many calls of sgp4_propagate in that order would. Points may share a record: each propagation keeps the terms
 // it rewrites for its own use, a resonant record's integrator advances for
 // the points in their order, and the record ends as the last call would
 // leave it.
