@@ -100,11 +100,15 @@ void prefetch_point(const BatchArgs& b, std::size_t k)
 }
 
 // The buffers a failing point repeats: the vectors and elements the last
-// point that had them left.
+// point that had them left, and what converting those vectors returns
+// (converting them again gives the same result and the same elements).
+constexpr int k_not_converted = 1;
+
 struct Buffers {
     double r[3];
     double v[3];
     OsculatingElements osc;
+    int converted;  // state_to_elements of r and v, or k_not_converted
 };
 
 // A NaN leaves the batch as the one quiet NaN. The sign and payload that
@@ -118,8 +122,8 @@ double canonical(double x)
 
 // Writes points k to k + lanes - 1 of a block, propagated into `vectors`
 // (r then v of each), in their order. The points with vectors of their own
-// are converted side by side; a point that failed converts the buffers it
-// repeats, as it would one point after the other.
+// are converted side by side; a point that failed has the conversion of
+// the buffers it repeats, as it would one point after the other.
 void write_points(const BatchArgs& b, std::size_t k, int lanes, const PropagationPoint* points,
                   double (*vectors)[6], Buffers& buf)
 {
@@ -136,17 +140,17 @@ void write_points(const BatchArgs& b, std::size_t k, int lanes, const Propagatio
 
     int next_conversion = 0;
     for (int l = 0; l < lanes; ++l) {
-        int converted;
         if (points[l].error == 0 || points[l].error == 6) {
             for (std::size_t j = 0; j < 3; ++j) {
                 buf.r[j] = vectors[l][j];
                 buf.v[j] = vectors[l][3 + j];
             }
-            converted = conversion[next_conversion++].result;
-            if (converted == 0) buf.osc = osc[l];
-        } else {
-            converted = state_to_elements(buf.r, buf.v, b.mu, buf.osc);
+            buf.converted = conversion[next_conversion++].result;
+            if (buf.converted == 0) buf.osc = osc[l];
+        } else if (buf.converted == k_not_converted) {
+            buf.converted = state_to_elements(buf.r, buf.v, b.mu, buf.osc);
         }
+        const int converted = buf.converted;
         const std::size_t i = k + static_cast<std::size_t>(l);
         for (std::size_t j = 0; j < 3; ++j) {
             b.pos[3 * i + j] = canonical(buf.r[j] * 1000.0);
@@ -229,7 +233,8 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
     const double nan = std::numeric_limits<double>::quiet_NaN();
     SatelliteRecord records[k_lanes];
     FreshRecord fresh;
-    Buffers buf{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan, nan, nan, nan}};
+    Buffers buf{{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan, nan, nan, nan}, k_not_converted};
+    LaneRecords lane_records;  // init_mode 1: gathered once, for every block
 
     // Points go side by side, their independent work overlapping, when
     // writing one cannot change what a later one reads; else one by one.
@@ -243,21 +248,24 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
         const int lanes = apart ? static_cast<int>(std::min<int32_t>(k_lanes, left)) : 1;
         PropagationPoint points[k_lanes];
         double vectors[k_lanes][6];
+        SatelliteRecord* block_records[k_lanes];
         for (int l = 0; l < lanes; ++l) {
             const std::size_t kl = k + static_cast<std::size_t>(l);
-            SatelliteRecord& record = records[init == 2 ? l : 0];
+            block_records[l] = &records[init == 2 ? l : 0];
             if (init == 2) {
                 if (apart && kl + k_prefetch_ahead < static_cast<std::size_t>(*count)) {
                     prefetch_point(b, kl + k_prefetch_ahead);
                 }
                 const bool next = apart && kl + 1 < static_cast<std::size_t>(*count);
-                initialise_point(b, kl, next, fresh, record);
+                initialise_point(b, kl, next, fresh, records[l]);
             } else if (kl == 0) {
-                initialise(b, 0, record);
+                initialise(b, 0, records[0]);
+                gather_records(lane_records, block_records, 1);
             }
-            points[l] = {&record, time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
+            points[l] = {time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
         }
-        sgp4_propagate_points(g, points, lanes);
+        if (init == 2) gather_records(lane_records, block_records, lanes);
+        sgp4_propagate_points(g, lane_records, points, lanes);
         write_points(b, k, lanes, points, vectors, buf);
         i += lanes;
     }

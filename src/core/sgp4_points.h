@@ -15,20 +15,42 @@
 bool sgp4_propagate(const GravityConstants& g, SatelliteRecord& record, double t,
                     double r[3], double v[3]);
 
-// One propagation among several: the record, the time (min) and the two
-// output vectors (km, km/s, written under the rule of sgp4_propagate);
-// `error` receives the code the propagation left in the record.
+// The record terms the propagation reads, one per lane, with the records
+// themselves for what is done lane by lane (the deep-space terms, the
+// writes). The terms of a record do not change after initialisation (a
+// deep-space record rewrites aycof, xlcof, x3thm1, x1mth2 and x7thm1, which
+// its lanes compute afresh), so one gathering serves every propagation of
+// the same records.
+struct LaneRecords {
+    SatelliteRecord* rec[k_lanes];
+    LaneMask drag;  // full drag model (isimp 0)
+    LaneMask deep;  // deep-space record
+    Lanes m0, xmdot, argp0, omgdot, node0, xnodot, xnodcf;
+    Lanes c1, bstar, c4, c5, t2cof, t3cof, t4cof, t5cof;
+    Lanes eta, xmcof, delmo, omgcof, d2, d3, d4, sinmo;
+    Lanes xno, ecc0, incl0, aycof, xlcof, x3thm1, x1mth2, x7thm1;
+};
+
+// Gathers the terms of records[0] to records[count - 1], 1 <= count <=
+// k_lanes, into lanes 0 to count - 1; the lanes beyond repeat records[0].
+// The records may be one record more than once.
+void gather_records(LaneRecords& R, SatelliteRecord* const* records, int count);
+
+// One propagation among several: the time (min) and the two output vectors
+// (km, km/s, written under the rule of sgp4_propagate); `error` receives the
+// code the propagation left in the record.
 struct PropagationPoint {
-    SatelliteRecord* record;
     double t;
     double* r;
     double* v;
     int32_t error;
 };
 
-// Propagates points[0] to points[count - 1], 1 <= count <= k_lanes, as
-// that many calls of sgp4_propagate in that order would. Points may share a record: each propagation keeps the terms
-// it rewrites for its own use, a resonant record's integrator advances for
-// the points in their order, and the record ends as the last call would
-// leave it.
-void sgp4_propagate_points(const GravityConstants& g, PropagationPoint* points, int count);
+// Propagates points[0] to points[count - 1], 1 <= count <= k_lanes, the
+// records of lanes 0 to count - 1 of R, as that many calls of
+// sgp4_propagate in that order would. Lanes may share a record: each
+// propagation keeps the terms it rewrites for its own use, a resonant
+// record's integrator advances for the points in their order, and the
+// record ends as the last call would leave it.
+void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
+                           PropagationPoint* points, int count);

@@ -9,23 +9,37 @@
 
 namespace {
 
-// The record terms the propagation reads, one per lane, with the records
-// themselves for what is done lane by lane (the deep-space terms, the
-// writes). Lanes beyond the points of a call repeat the first point's.
-struct LaneRecords {
-    SatelliteRecord* rec[k_lanes];
-    LaneMask drag;  // full drag model (isimp 0)
-    LaneMask deep;  // deep-space record
-    Lanes m0, xmdot, argp0, omgdot, node0, xnodot, xnodcf;
-    Lanes c1, bstar, c4, c5, t2cof, t3cof, t4cof, t5cof;
-    Lanes eta, xmcof, delmo, omgcof, d2, d3, d4, sinmo;
-    Lanes xno, ecc0, incl0, aycof, xlcof, x3thm1, x1mth2, x7thm1;
+// Lanes still propagating: a lane leaves at the first test it fails.
+struct LaneStatus {
+    LaneMask going;
+    int32_t error[k_lanes];
+
+    // Sets `code` for the going lanes where `failed` holds.
+    template <typename Test>
+    void fail(int32_t code, Test failed)
+    {
+        for (int l = 0; l < k_lanes; ++l) {
+            if (going.on[l] && failed(l)) {
+                error[l] = code;
+                going.on[l] = false;
+            }
+        }
+    }
 };
 
-void gather(LaneRecords& R, const PropagationPoint* points, int count)
+LaneMask both(const LaneMask& a, const LaneMask& b)
+{
+    LaneMask m;
+    for (int l = 0; l < k_lanes; ++l) m.on[l] = a.on[l] && b.on[l];
+    return m;
+}
+
+}  // namespace
+
+void gather_records(LaneRecords& R, SatelliteRecord* const* records, int count)
 {
     for (int l = 0; l < k_lanes; ++l) {
-        SatelliteRecord& rec = *points[l < count ? l : 0].record;
+        SatelliteRecord& rec = *records[l < count ? l : 0];
         R.rec[l] = &rec;
         R.drag.on[l] = rec.isimp != 1;
         R.deep.on[l] = rec.method == 'd';
@@ -63,43 +77,15 @@ void gather(LaneRecords& R, const PropagationPoint* points, int count)
     }
 }
 
-// Lanes still propagating: a lane leaves at the first test it fails.
-struct LaneStatus {
-    LaneMask going;
-    int32_t error[k_lanes];
-
-    // Sets `code` for the going lanes where `failed` holds.
-    template <typename Test>
-    void fail(int32_t code, Test failed)
-    {
-        for (int l = 0; l < k_lanes; ++l) {
-            if (going.on[l] && failed(l)) {
-                error[l] = code;
-                going.on[l] = false;
-            }
-        }
-    }
-};
-
-LaneMask both(const LaneMask& a, const LaneMask& b)
-{
-    LaneMask m;
-    for (int l = 0; l < k_lanes; ++l) m.on[l] = a.on[l] && b.on[l];
-    return m;
-}
-
-}  // namespace
-
 // Every step runs for every point still going before the next step; a point
 // that fails a test leaves the remaining steps. A point runs the same
 // compiled steps alone or among others, in the same lane arithmetic: even
 // the NaNs of a non-finite input come out the same. Points sharing a record
 // reach the resonance integrator in their order, and the record is written
 // in their order, so it ends as the last propagation alone would leave it.
-void sgp4_propagate_points(const GravityConstants& g, PropagationPoint* points, int count)
+void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
+                           PropagationPoint* points, int count)
 {
-    LaneRecords R;
-    gather(R, points, count);
     const double xke = g.xke;
     Lanes t;
     LaneStatus s;
@@ -330,8 +316,11 @@ void sgp4_propagate_points(const GravityConstants& g, PropagationPoint* points, 
 bool sgp4_propagate(const GravityConstants& g, SatelliteRecord& record, double t,
                     double r[3], double v[3])
 {
-    PropagationPoint point{&record, t, r, v, 0};
-    sgp4_propagate_points(g, &point, 1);
+    SatelliteRecord* const records[1] = {&record};
+    LaneRecords R;
+    gather_records(R, records, 1);
+    PropagationPoint point{t, r, v, 0};
+    sgp4_propagate_points(g, R, &point, 1);
     return record.error == 0;
 }
 
