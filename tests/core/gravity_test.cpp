@@ -8,7 +8,6 @@
 
 namespace {
 
-using near_test::bits;
 
 struct ModelRow {
     GravityModel model;

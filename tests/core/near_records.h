@@ -2,6 +2,7 @@
 // near-earth propagator.
 #pragma once
 
+#include "../host/bits.h"
 #include "core/gravity.h"
 #include "core/satellite_record.h"
 
@@ -11,13 +12,6 @@
 #include <cstring>
 
 namespace near_test {
-
-inline uint64_t bits(double x)
-{
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 // The double fields of the near-earth coefficient group.
 #define NEAR_COEFFICIENT_FIELDS(X)                                                   \

@@ -14,7 +14,6 @@
 
 namespace {
 
-using near_test::bits;
 
 constexpr double k_pi = 3.141592653589793;
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-using near_test::bits;
 
 constexpr double k_sentinel = -5555.5;
 

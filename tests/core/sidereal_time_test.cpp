@@ -10,7 +10,6 @@
 
 namespace {
 
-using near_test::bits;
 
 // Arithmetic, floor and fmod only: the quoted values hold to their last
 // digit (a tolerance of half a unit there).

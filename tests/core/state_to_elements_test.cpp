@@ -9,7 +9,6 @@
 
 namespace {
 
-using near_test::bits;
 
 constexpr double k_mu = 398600.8;
 constexpr double k_pi = 3.141592653589793;

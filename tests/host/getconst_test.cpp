@@ -1,4 +1,5 @@
 // Orv_installed and Orv_tle_getconst through the loaded library.
+#include "bits.h"
 #include "orv_library.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 #include <cstring>
 
 namespace {
-
-uint64_t bits(double x)
-{
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 const OrvLibrary& lib()
 {

@@ -1,6 +1,7 @@
 // Orv_tle_sgp4 through the loaded library, near-earth element sets: code
 // validation, counts, the two init modes, per-point statuses and what the
 // slots of failing points hold, and the physics of the returned states.
+#include "bits.h"
 #include "orv_library.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-uint64_t bits(double x)
-{
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 constexpr double k_two_pi = 6.283185307179586;
 constexpr double k_sentinel = -98765.4321;

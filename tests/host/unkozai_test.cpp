@@ -1,4 +1,5 @@
 // Orv_tle_unkozai through the loaded library.
+#include "bits.h"
 #include "orv_library.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,6 @@
 #include <cstring>
 
 namespace {
-
-uint64_t bits(double x)
-{
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 const OrvLibrary& lib()
 {

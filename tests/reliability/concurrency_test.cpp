@@ -49,14 +49,7 @@ Results run_worker(const OrvLibrary& lib, int w)
         bstar(un), time(un);
     for (std::size_t i = 0; i < un; ++i) {
         const OrbitSet& s = sets[(static_cast<std::size_t>(w) + i) % sets.size()];
-        epoch[i] = s.epoch;
-        ecc[i] = s.ecc;
-        incl[i] = s.incl;
-        argp[i] = s.argp;
-        raan[i] = s.raan;
-        ma[i] = s.mean_anomaly;
-        mm[i] = s.mean_motion;
-        bstar[i] = s.bstar;
+        put_set(s, i, epoch, ecc, incl, argp, raan, ma, mm, bstar);
         time[i] = k_times[(static_cast<std::size_t>(w) * 3 + i) % k_time_count] + 60.0 * i;
     }
 

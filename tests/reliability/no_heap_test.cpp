@@ -139,14 +139,7 @@ TEST(NoHeap, NoExportAllocatesOnAnyPath)
     const std::size_t n = sets.size();
     std::vector<double> epoch(n), ecc(n), incl(n), argp(n), raan(n), ma(n), mm(n), bstar(n);
     for (std::size_t i = 0; i < n; ++i) {
-        epoch[i] = sets[i].epoch;
-        ecc[i] = sets[i].ecc;
-        incl[i] = sets[i].incl;
-        argp[i] = sets[i].argp;
-        raan[i] = sets[i].raan;
-        ma[i] = sets[i].mean_anomaly;
-        mm[i] = sets[i].mean_motion;
-        bstar[i] = sets[i].bstar;
+        put_set(sets[i], i, epoch, ecc, incl, argp, raan, ma, mm, bstar);
     }
     // Ordinary, long (many resonance steps), non-finite and huge times.
     const double inf = std::numeric_limits<double>::infinity();

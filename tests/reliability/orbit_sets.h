@@ -4,6 +4,7 @@
 // sets whose points fail with each point status.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct OrbitSet {
@@ -17,6 +18,21 @@ struct OrbitSet {
     double mean_motion;   // rad/s (Kozai)
     double bstar;         // per Earth radius
 };
+
+// Writes set s to entry i of the eight element arrays of a batch.
+template <typename Array>
+void put_set(const OrbitSet& s, std::size_t i, Array& epoch, Array& ecc, Array& incl,
+             Array& argp, Array& raan, Array& ma, Array& mm, Array& bstar)
+{
+    epoch[i] = s.epoch;
+    ecc[i] = s.ecc;
+    incl[i] = s.incl;
+    argp[i] = s.argp;
+    raan[i] = s.raan;
+    ma[i] = s.mean_anomaly;
+    mm[i] = s.mean_motion;
+    bstar[i] = s.bstar;
+}
 
 constexpr double k_deg = 3.141592653589793 / 180.0;
 
