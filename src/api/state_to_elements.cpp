@@ -50,7 +50,8 @@ void state_to_elements_points(double mu, ConversionPoint* points, int count)
     const Lanes energy = vmag * vmag * 0.5 - mu / rmag;
     const Lanes e = sqrt(fabs(1.0 + 2.0 * h * h * energy / (mu * mu)));
 
-    // 4. Degenerate states; 7. near-parabolic and open orbits fail.
+    // 4. Degenerate states; 7. near-parabolic and open orbits fail (tested
+    // together, once every lane has its eccentricity).
     for (int l = 0; l < k_lanes; ++l) {
         if (rmag[l] == 0.0 || vmag[l] == 0.0 || h[l] == 0.0 || e[l] > 0.99) going.on[l] = false;
     }

@@ -29,5 +29,5 @@ struct ConversionPoint {
 
 // Converts points[0] to points[count - 1], 1 <= count <= k_lanes, side by
 // side; each result and each element set is what state_to_elements gives
-// for that point alone, bit for bit.
+// for that point alone, bit for bit but for the sign and payload of a NaN.
 void state_to_elements_points(double mu, ConversionPoint* points, int count);

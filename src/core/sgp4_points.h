@@ -2,7 +2,8 @@
 // instead of at every point, and several independent propagations advanced
 // side by side through the same steps, so that the processor overlaps their
 // chains of dependent work (the mathematics calls and the Kepler iteration
-// above all). Every result is the one sgp4_propagate gives, bit for bit.
+// above all). Every number is the one sgp4_propagate gives, bit for bit; a
+// NaN's sign and payload may differ.
 #pragma once
 
 #include "gravity.h"

@@ -78,11 +78,12 @@ void gather_records(LaneRecords& R, SatelliteRecord* const* records, int count)
 }
 
 // Every step runs for every point still going before the next step; a point
-// that fails a test leaves the remaining steps. A point runs the same
-// compiled steps alone or among others, in the same lane arithmetic: even
-// the NaNs of a non-finite input come out the same. Points sharing a record
-// reach the resonance integrator in their order, and the record is written
-// in their order, so it ends as the last propagation alone would leave it.
+// that fails a test leaves the remaining steps. A point makes the same
+// operations alone or in any lane, so every number it gives is the same bit
+// for bit; only the sign and payload of a NaN may differ with the lane (the
+// batch writes every NaN as one). Points sharing a record reach the
+// resonance integrator in their order, and the record is written in their
+// order, so it ends as the last propagation alone would leave it.
 void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
                            PropagationPoint* points, int count)
 {
