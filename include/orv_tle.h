@@ -201,6 +201,7 @@ ORV_TLE_API void Orv_tle_sgp4(const int32_t *init_mode, const double *epoch,
  *      motion of 0 or less, gives a meaningless (mostly non-finite) entry.
  *   3. The conversion is the one the propagator applies when it is
  *      initialised.
+ *   4. Every NaN written is the positive quiet NaN.
  */
 ORV_TLE_API void Orv_tle_unkozai(const double *mean_motion, const double *ecc,
                                  const double *incl,

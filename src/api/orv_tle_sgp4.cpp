@@ -3,6 +3,7 @@
 #include "../core/sgp4.h"
 #include "../core/sgp4_points.h"
 #include "codes.h"
+#include "outputs.h"
 #include "state_to_elements.h"
 
 #include <algorithm>
@@ -35,23 +36,24 @@ struct BatchArgs {
     int32_t* point_status;
 };
 
-// Initialises `record` from element set k. The point propagates the record
-// at once, so initialisation's own propagation to epoch would change nothing
-// the batch returns: it is left out.
-void initialise(const BatchArgs& b, std::size_t k, SatelliteRecord& record)
+// The initialisation of `record` from element set k: epoch from 1950
+// January 1.0 to January 0.0, mean motion to rad/min. The point propagates
+// the record at once, so initialisation's own propagation to epoch would
+// change nothing the batch returns: it is left out.
+InitPoint init_point(const BatchArgs& b, std::size_t k, SatelliteRecord& record)
 {
-    // Epoch from 1950 January 1.0 to January 0.0; mean motion to rad/min.
-    sgp4_init_terms(b.model, b.mode, b.epoch[k] + 1.0, b.bstar[k], b.ecc[k], b.argp[k],
-                    b.incl[k], b.mean_anomaly[k], b.mean_motion[k] * 60.0, b.raan[k], record);
+    return {b.epoch[k] + 1.0, b.bstar[k], b.ecc[k],           b.argp[k],
+            b.incl[k],        b.mean_anomaly[k], b.mean_motion[k] * 60.0, b.raan[k],
+            &record};
 }
 
 // Initialisation reads nothing of the record it fills, so an element set
 // equal bit for bit to the one before gives the record that one gave: a
-// copy of it, kept from then, stands in for the initialisation. The copy
-// is kept only when the next set is known to be equal.
+// copy of it, fresh (not yet propagated), stands in for the initialisation.
+// Across blocks the copy is kept only when the next set is known to be equal.
 struct FreshRecord {
     SatelliteRecord record;
-    bool valid = false;  // record is set k - 1's, freshly initialised
+    bool valid = false;  // record is the last set's, freshly initialised
 };
 
 bool same_bits(const double* values, std::size_t j, std::size_t k)
@@ -67,18 +69,27 @@ bool same_set(const BatchArgs& b, std::size_t j, std::size_t k)
         && same_bits(b.bstar, j, k);
 }
 
-// The record of point k with init_mode 2. `next`: element set k + 1 exists
-// and may be read already (no output overlaps it).
-void initialise_point(const BatchArgs& b, std::size_t k, bool next, FreshRecord& fresh,
-                      SatelliteRecord& record)
+// init_mode 2: the records of points k to k + lanes - 1, the distinct sets
+// initialised side by side. `next`: element set k + lanes exists and may be
+// read already (no output overlaps it).
+void initialise_block(const BatchArgs& b, std::size_t k, int lanes, bool next,
+                      FreshRecord& fresh, SatelliteRecord* records)
 {
-    if (fresh.valid && same_set(b, k - 1, k)) {
-        record = fresh.record;
-        return;
+    InitPoint distinct[k_lanes];
+    bool repeat[k_lanes];
+    int initialising = 0;
+    for (int l = 0; l < lanes; ++l) {
+        const std::size_t kl = k + static_cast<std::size_t>(l);
+        repeat[l] = (l > 0 || fresh.valid) && same_set(b, kl - 1, kl);
+        if (!repeat[l]) distinct[initialising++] = init_point(b, kl, records[l]);
     }
-    initialise(b, k, record);
-    fresh.valid = next && same_set(b, k, k + 1);
-    if (fresh.valid) fresh.record = record;
+    if (initialising > 0) sgp4_init_terms_points(b.model, b.mode, distinct, initialising);
+    for (int l = 0; l < lanes; ++l) {
+        if (repeat[l]) records[l] = l > 0 ? records[l - 1] : fresh.record;
+    }
+    const std::size_t last = k + static_cast<std::size_t>(lanes - 1);
+    fresh.valid = next && same_set(b, last, last + 1);
+    if (fresh.valid) fresh.record = records[lanes - 1];
 }
 
 // With init_mode 2 a point reads nine input arrays. A point is long, so the
@@ -110,15 +121,6 @@ struct Buffers {
     OsculatingElements osc;
     int converted;  // state_to_elements of r and v, or k_not_converted
 };
-
-// A NaN leaves the batch as the one quiet NaN. The sign and payload that
-// arithmetic on a NaN gives are not defined by the operations and may differ
-// with where a point stands in a block; a NaN output carries no value, and a
-// point's outputs are then the same wherever it stands.
-double canonical(double x)
-{
-    return x != x ? std::numeric_limits<double>::quiet_NaN() : x;
-}
 
 // Writes points k to k + lanes - 1 of a block, propagated into `vectors`
 // (r then v of each), in their order. The points with vectors of their own
@@ -165,13 +167,6 @@ void write_points(const BatchArgs& b, std::size_t k, int lanes, const Propagatio
         el[5] = canonical(buf.osc.mean_anomaly);
         b.point_status[i] = converted == -1 ? -999 : points[l].error;
     }
-}
-
-bool overlap(const void* a, std::size_t a_bytes, const void* b, std::size_t b_bytes)
-{
-    const std::uintptr_t a0 = reinterpret_cast<std::uintptr_t>(a);
-    const std::uintptr_t b0 = reinterpret_cast<std::uintptr_t>(b);
-    return a0 < b0 + b_bytes && b0 < a0 + a_bytes;
 }
 
 // Points may go in blocks, and an element set may be read before the point
@@ -249,22 +244,23 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
         PropagationPoint points[k_lanes];
         double vectors[k_lanes][6];
         SatelliteRecord* block_records[k_lanes];
+        if (init == 2) {
+            const std::size_t end = k + static_cast<std::size_t>(lanes);
+            const bool next = apart && end < static_cast<std::size_t>(*count);
+            initialise_block(b, k, lanes, next, fresh, records);
+        } else if (k == 0) {
+            const InitPoint set = init_point(b, 0, records[0]);
+            sgp4_init_terms_points(model, mode, &set, 1);
+        }
         for (int l = 0; l < lanes; ++l) {
             const std::size_t kl = k + static_cast<std::size_t>(l);
             block_records[l] = &records[init == 2 ? l : 0];
-            if (init == 2) {
-                if (apart && kl + k_prefetch_ahead < static_cast<std::size_t>(*count)) {
-                    prefetch_point(b, kl + k_prefetch_ahead);
-                }
-                const bool next = apart && kl + 1 < static_cast<std::size_t>(*count);
-                initialise_point(b, kl, next, fresh, records[l]);
-            } else if (kl == 0) {
-                initialise(b, 0, records[0]);
-                gather_records(lane_records, block_records, 1);
+            if (init == 2 && apart && kl + k_prefetch_ahead < static_cast<std::size_t>(*count)) {
+                prefetch_point(b, kl + k_prefetch_ahead);
             }
             points[l] = {time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
         }
-        if (init == 2) gather_records(lane_records, block_records, lanes);
+        if (init == 2 || k == 0) gather_records(lane_records, block_records, init == 2 ? lanes : 1);
         sgp4_propagate_points(g, lane_records, points, lanes);
         write_points(b, k, lanes, points, vectors, buf);
         i += lanes;

@@ -2,6 +2,8 @@
 // initialisation and the exported conversion.
 #pragma once
 
+#include "lanes.h"
+
 struct BrouwerMeanMotion {
     double ecc_sq;    // e0^2
     double beta_sq;   // 1 - e0^2
@@ -12,6 +14,16 @@ struct BrouwerMeanMotion {
     double a0;        // semi-major axis from the Brouwer mean motion, Earth radii
 };
 
+// The same terms, one per lane.
+struct BrouwerLanes {
+    Lanes ecc_sq, beta_sq, beta, cos_incl, cos_sq, xno, a0;
+};
+
 // xke and j2 of the gravity model; xno_kozai in rad/min.
 BrouwerMeanMotion kozai_to_brouwer(double xke, double j2, double xno_kozai,
                                    double ecc, double incl);
+
+// kozai_to_brouwer on every lane; the mathematics functions are called for
+// the lanes of `active` only (the others hold no result).
+BrouwerLanes kozai_to_brouwer(const LaneMask& active, double xke, double j2,
+                              const Lanes& xno_kozai, const Lanes& ecc, const Lanes& incl);

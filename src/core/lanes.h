@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 constexpr int k_lanes = 4;
 
@@ -19,26 +21,46 @@ struct alignas(16) Lanes {
     double operator[](int l) const { return v[l]; }
 };
 
-// Lanes taking part in a step.
+// Lanes taking part in a step. The four flags are read as one word for the
+// tests of the whole mask (a bool is one byte holding 0 or 1).
 struct LaneMask {
     bool on[k_lanes];
 
-    bool all() const
+    std::uint32_t word() const
     {
-        for (int l = 0; l < k_lanes; ++l) {
-            if (!on[l]) return false;
-        }
-        return true;
+        std::uint32_t w;
+        std::memcpy(&w, on, sizeof w);
+        return w;
     }
-
-    bool any() const
-    {
-        for (int l = 0; l < k_lanes; ++l) {
-            if (on[l]) return true;
-        }
-        return false;
-    }
+    bool all() const { return word() == 0x01010101u; }
+    bool any() const { return word() != 0u; }
 };
+static_assert(sizeof(bool) == 1 && k_lanes * sizeof(bool) == sizeof(std::uint32_t),
+              "a mask is one 32-bit word");
+
+// Lanes 0 to count - 1.
+inline LaneMask first_lanes(int count)
+{
+    LaneMask m;
+    for (int l = 0; l < k_lanes; ++l) m.on[l] = l < count;
+    return m;
+}
+
+// The lanes where test(l) holds.
+template <typename Test>
+inline LaneMask where(Test test)
+{
+    LaneMask m;
+    for (int l = 0; l < k_lanes; ++l) m.on[l] = test(l);
+    return m;
+}
+
+inline LaneMask both(const LaneMask& a, const LaneMask& b)
+{
+    LaneMask m;
+    for (int l = 0; l < k_lanes; ++l) m.on[l] = a.on[l] && b.on[l];
+    return m;
+}
 
 inline Lanes broadcast(double x)
 {
@@ -97,6 +119,8 @@ inline Lanes fabs(const Lanes& a)
 // b where the mask is on, a elsewhere.
 inline Lanes select(const LaneMask& m, const Lanes& b, const Lanes& a)
 {
+    if (m.all()) return b;
+    if (!m.any()) return a;
     Lanes r;
     for (int l = 0; l < k_lanes; ++l) r.v[l] = m.on[l] ? b.v[l] : a.v[l];
     return r;

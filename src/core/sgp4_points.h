@@ -1,9 +1,10 @@
-// Propagation for the batch: the gravity constants taken once by the caller
-// instead of at every point, and several independent propagations advanced
-// side by side through the same steps, so that the processor overlaps their
-// chains of dependent work (the mathematics calls and the Kepler iteration
-// above all). Every number is the one sgp4_propagate gives, bit for bit; a
-// NaN's sign and payload may differ.
+// Initialisation and propagation for the batch: the gravity constants taken
+// once by the caller instead of at every point, and several independent
+// initialisations or propagations advanced side by side through the same
+// steps, so that the processor overlaps their chains of dependent work (the
+// mathematics calls and the Kepler iteration above all). Every number is
+// the one sgp4_init_terms or sgp4_propagate gives, bit for bit; a NaN's sign
+// and payload may differ.
 #pragma once
 
 #include "gravity.h"
@@ -11,6 +12,26 @@
 #include "satellite_record.h"
 
 #include <cstdint>
+
+// The inputs of one initialisation among several (those of sgp4_init_terms)
+// and the record it fills.
+struct InitPoint {
+    double epoch;
+    double bstar;
+    double ecc0;
+    double argp0;
+    double incl0;
+    double m0;
+    double xno;
+    double node0;
+    SatelliteRecord* record;
+};
+
+// sgp4_init_terms for points[0] to points[count - 1], 1 <= count <= k_lanes,
+// side by side; the records must be distinct. Each record is the one
+// sgp4_init_terms gives, bit for bit (but for a NaN's sign and payload).
+void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPoint* points,
+                            int count);
 
 // sgp4_propagate with the constants of the record's gravity model.
 bool sgp4_propagate(const GravityConstants& g, SatelliteRecord& record, double t,

@@ -27,13 +27,6 @@ struct LaneStatus {
     }
 };
 
-LaneMask both(const LaneMask& a, const LaneMask& b)
-{
-    LaneMask m;
-    for (int l = 0; l < k_lanes; ++l) m.on[l] = a.on[l] && b.on[l];
-    return m;
-}
-
 }  // namespace
 
 void gather_records(LaneRecords& R, SatelliteRecord* const* records, int count)

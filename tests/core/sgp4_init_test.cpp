@@ -5,12 +5,15 @@
 
 #include "core/kozai_to_brouwer.h"
 #include "core/sgp4.h"
+#include "core/sgp4_points.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -279,6 +282,73 @@ TEST(Record, PropagationToEpochLeavesTheRecordAsInitialisationLeftIt)
     double r[3], v[3];
     EXPECT_TRUE(sgp4_propagate(wgs72, rec, 0.0, r, v));
     near_test::expect_same_record(fresh, rec);
+}
+
+// ------------------------------------------------------------ side by side
+
+// A NaN's sign and payload carry nothing: the NaN fields made one.
+SatelliteRecord nans_made_one(SatelliteRecord rec)
+{
+#define NEAR_TEST_ONE_NAN(f) \
+    if (std::isnan(rec.f)) rec.f = std::numeric_limits<double>::quiet_NaN();
+    NEAR_COEFFICIENT_FIELDS(NEAR_TEST_ONE_NAN)
+    DEEP_FIELDS_BUT_GST0(NEAR_TEST_ONE_NAN)
+    MEAN_ELEMENT_FIELDS(NEAR_TEST_ONE_NAN)
+    NEAR_TEST_ONE_NAN(gst0)
+#undef NEAR_TEST_ONE_NAN
+    return rec;
+}
+
+// Initialisations side by side give in every lane the record that lane's set
+// gives alone: sets of every branch (both low-perigee density models,
+// simplified drag, the eccentricity threshold, deep space with and without
+// resonance, failing guards, a retrograde equatorial orbit) in every lane
+// position and block size, in both operation modes.
+TEST(SideBySide, EveryLaneGivesTheRecordOfItsSetAlone)
+{
+    const double radius = near_test::constants(wgs72).radius_earth;
+    std::vector<Set> sets(10);
+    sets[1].ecc = 0.0;
+    sets[1].xno = kozai_for_a0(sets[1], wgs72, 1.0 + 120.0 / radius);
+    sets[2].ecc = 0.0;
+    sets[2].xno = kozai_for_a0(sets[2], wgs72, 1.0 + 90.0 / radius);
+    sets[3].ecc = 1.0e-4;
+    sets[4].xno = 0.0044;
+    sets[4].ecc = 0.3;
+    sets[5].xno = 1.0027 * 2.0 * k_pi / 1440.0;
+    sets[5].ecc = 3.0e-4;
+    sets[5].incl = 0.03;
+    sets[6].ecc = 1.5;
+    sets[7].ecc = std::numeric_limits<double>::quiet_NaN();
+    sets[8].incl = k_pi;
+    sets[9].xno = -0.066;
+    const int n = static_cast<int>(sets.size());
+    for (const char mode : {'i', 'a'}) {
+        for (int count = 1; count <= k_lanes; ++count) {
+            for (int first = 0; first < n; ++first) {
+                SatelliteRecord side_by_side[k_lanes];
+                InitPoint points[k_lanes];
+                for (int l = 0; l < count; ++l) {
+                    const Set& s = sets[(first + l) % n];
+                    points[l] = {s.epoch, s.bstar, s.ecc, s.argp, s.incl, s.m0, s.xno, s.node,
+                                 &side_by_side[l]};
+                }
+                sgp4_init_terms_points(wgs72, mode, points, count);
+                for (int l = 0; l < count; ++l) {
+                    const Set& s = sets[(first + l) % n];
+                    SatelliteRecord alone;
+                    sgp4_init_terms(wgs72, mode, s.epoch, s.bstar, s.ecc, s.argp, s.incl, s.m0,
+                                    s.xno, s.node, alone);
+                    SCOPED_TRACE(std::string("mode ") + mode + ", count " +
+                                 std::to_string(count) + ", set " +
+                                 std::to_string((first + l) % n) + " in lane " +
+                                 std::to_string(l));
+                    near_test::expect_same_record(nans_made_one(side_by_side[l]),
+                                                  nans_made_one(alone));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -75,6 +76,66 @@ TEST(Unkozai, EntriesAreIndependentAndFollowTheSignOfTheCorrection)
     // Nothing beyond count.
     EXPECT_EQ(bits(sma[4]), bits(k_sentinel));
     EXPECT_EQ(bits(nb[4]), bits(k_sentinel));
+}
+
+// Entries in one call give what each gives alone, bit for bit, wherever it
+// stands; a NaN entry (from NaN, infinite or meaningless inputs) is the one
+// positive quiet NaN.
+TEST(Unkozai, EntriesTogetherGiveWhatEachGivesAlone)
+{
+    const OrvLibrary& l = lib();
+    ASSERT_NE(l.unkozai, nullptr);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double n[11] = {0.0011, -nan, 0.0012, 0.0011, 0.0, 0.0011, -0.0011, 0.00007, inf, 0.0013, 0.0011};
+    const double e[11] = {0.001, 0.001, 1.5, nan, 0.01, -nan, 0.001, 0.7, 0.001, 0.0, 0.99};
+    const double incl[11] = {0.9, 0.9, 0.9, 0.9, 1.0, 0.2, 0.9, 1.1, 0.9, 3.0, 0.5};
+    const int32_t code = 84;
+    const int32_t count = 11;
+    double sma[11], nb[11];
+    int32_t status = 3;
+    l.unkozai(n, e, incl, &code, &count, sma, nb, &status);
+    EXPECT_EQ(status, 0);
+    const int32_t one = 1;
+    int nans = 0;
+    for (int k = 0; k < count; ++k) {
+        double sma_alone = k_sentinel, nb_alone = k_sentinel;
+        l.unkozai(&n[k], &e[k], &incl[k], &code, &one, &sma_alone, &nb_alone, &status);
+        EXPECT_EQ(bits(sma[k]), bits(sma_alone)) << k;
+        EXPECT_EQ(bits(nb[k]), bits(nb_alone)) << k;
+        for (const double x : {sma[k], nb[k]}) {
+            if (x != x) {
+                ++nans;
+                EXPECT_EQ(bits(x), bits(nan)) << k;
+            }
+        }
+    }
+    EXPECT_GE(nans, 8);
+}
+
+// Outputs written over the inputs (the Brouwer mean motion over the Kozai
+// one, the axis over the inclinations) give what separate arrays give.
+TEST(Unkozai, OutputsOverTheInputsGiveWhatSeparateArraysGive)
+{
+    const OrvLibrary& l = lib();
+    ASSERT_NE(l.unkozai, nullptr);
+    const double n[6] = {0.0011, 0.0012, 0.0013, 0.0009, 0.00007, 0.0011};
+    const double e[6] = {0.001, 0.01, 0.0, 0.2, 0.7, 0.001};
+    const double incl[6] = {0.9, 0.3, 2.0, 1.1, 0.5, 0.1};
+    const int32_t code = 72;
+    const int32_t count = 6;
+    double sma[6], nb[6];
+    int32_t status = 3;
+    l.unkozai(n, e, incl, &code, &count, sma, nb, &status);
+    double n_then_nb[6], incl_then_sma[6];
+    std::memcpy(n_then_nb, n, sizeof n);
+    std::memcpy(incl_then_sma, incl, sizeof incl);
+    l.unkozai(n_then_nb, e, incl_then_sma, &code, &count, incl_then_sma, n_then_nb, &status);
+    EXPECT_EQ(status, 0);
+    for (int k = 0; k < count; ++k) {
+        EXPECT_EQ(bits(incl_then_sma[k]), bits(sma[k])) << k;
+        EXPECT_EQ(bits(n_then_nb[k]), bits(nb[k])) << k;
+    }
 }
 
 class UnkozaiCount : public testing::TestWithParam<int32_t> {};
