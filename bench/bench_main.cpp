@@ -205,14 +205,22 @@ void flatness_bench(benchmark::State& state, Orbit orbit, int32_t init_mode)
 {
     const int32_t n = static_cast<int32_t>(state.range(0));
     Sgp4Batch b = make_sgp4_batch(orbit, init_mode, n, 1.0, false);
+    // An iteration times at least three calls and at least 100,000 points,
+    // so that the largest batches, one call of which outlasts the minimum
+    // time, still get the fastest of several runs.
+    const int runs = std::max(3, 100000 / n);
     double best = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        run_sgp4(lib().sgp4, b);
-        benchmark::ClobberMemory();
-        const double elapsed = seconds_since(start);
-        best = std::min(best, elapsed);
-        state.SetIterationTime(elapsed);
+        double total = 0.0;
+        for (int r = 0; r < runs; ++r) {
+            const Clock::time_point start = Clock::now();
+            run_sgp4(lib().sgp4, b);
+            benchmark::ClobberMemory();
+            const double elapsed = seconds_since(start);
+            best = std::min(best, elapsed);
+            total += elapsed;
+        }
+        state.SetIterationTime(total);
     }
     state.counters["ns_per_point"] = best * 1e9 / n;
 }
