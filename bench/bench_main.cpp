@@ -201,28 +201,39 @@ void scenario_bench(benchmark::State& state, Scenario* s)
 
 // Per-point cost against batch size; the times repeat every 1000 points, so
 // every size does the same work per point.
+// The batch sizes of the flatness figures.
+constexpr int32_t k_flat_sizes[] = {10, 100, 1000, 10000, 100000, 1000000};
+constexpr int k_flat_rounds = 6;
+
+// Every iteration is a round through all sizes, each size timed over at
+// least 100,000 points; a size's figure is its fastest call over the rounds.
+// Going round the sizes, rather than one size after the other, lets the
+// other work on the machine, which comes and goes over seconds, fall on
+// every size alike.
 void flatness_bench(benchmark::State& state, Orbit orbit, int32_t init_mode)
 {
-    const int32_t n = static_cast<int32_t>(state.range(0));
-    Sgp4Batch b = make_sgp4_batch(orbit, init_mode, n, 1.0, false);
-    // An iteration times at least three calls and at least 100,000 points,
-    // so that the largest batches, one call of which outlasts the minimum
-    // time, still get the fastest of several runs.
-    const int runs = std::max(3, 100000 / n);
-    double best = std::numeric_limits<double>::infinity();
+    std::vector<Sgp4Batch> batches;
+    for (const int32_t n : k_flat_sizes) batches.push_back(make_sgp4_batch(orbit, init_mode, n, 1.0, false));
+    std::vector<double> best(batches.size(), std::numeric_limits<double>::infinity());
     for (auto _ : state) {
-        double total = 0.0;
-        for (int r = 0; r < runs; ++r) {
-            const Clock::time_point start = Clock::now();
-            run_sgp4(lib().sgp4, b);
-            benchmark::ClobberMemory();
-            const double elapsed = seconds_since(start);
-            best = std::min(best, elapsed);
-            total += elapsed;
+        double round = 0.0;
+        for (std::size_t k = 0; k < batches.size(); ++k) {
+            const int32_t n = k_flat_sizes[k];
+            for (int r = 0; r < std::max(1, 100000 / n); ++r) {
+                const Clock::time_point start = Clock::now();
+                run_sgp4(lib().sgp4, batches[k]);
+                benchmark::ClobberMemory();
+                const double elapsed = seconds_since(start);
+                best[k] = std::min(best[k], elapsed);
+                round += elapsed;
+            }
         }
-        state.SetIterationTime(total);
+        state.SetIterationTime(round);
     }
-    state.counters["ns_per_point"] = best * 1e9 / n;
+    for (std::size_t k = 0; k < batches.size(); ++k) {
+        state.counters["ns_per_point_" + std::to_string(k_flat_sizes[k])] =
+            best[k] * 1e9 / k_flat_sizes[k];
+    }
 }
 
 // T threads, each with its own batch and outputs.
@@ -303,8 +314,7 @@ void register_benchmarks()
     for (const int32_t init_mode : {1, 2}) {
         const std::string name = std::string("flat/near_isimp0/init") + std::to_string(init_mode);
         benchmark::RegisterBenchmark(name.c_str(), flatness_bench, Orbit::near_full_drag, init_mode)
-            ->RangeMultiplier(10)
-            ->Range(10, 1000000)
+            ->Iterations(k_flat_rounds)
             ->UseManualTime();
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -392,13 +402,15 @@ private:
 
         // Flatness from 10 to 1,000,000 points.
         for (const int init_mode : {1, 2}) {
-            const std::string base = "flat/near_isimp0/init" + std::to_string(init_mode) + "/";
+            const std::string row_name = "flat/near_isimp0/init" + std::to_string(init_mode) +
+                                         "/iterations:" + std::to_string(k_flat_rounds) +
+                                         "/manual_time";
             double lo = 0.0, hi = 0.0;
             std::string row;
-            for (int n = 10; n <= 1000000; n *= 10) {
+            for (const int32_t n : k_flat_sizes) {
                 bool have = false;
                 const double ns =
-                    counter(base + std::to_string(n) + "/manual_time", "ns_per_point", &have);
+                    counter(row_name, ("ns_per_point_" + std::to_string(n)).c_str(), &have);
                 if (!have) continue;
                 lo = lo == 0.0 ? ns : std::min(lo, ns);
                 hi = std::max(hi, ns);
