@@ -9,8 +9,8 @@
 
 // Every step runs on the lanes side by side; a lane's terms are those of the
 // scalar equations bit for bit, a lane whose guard fails (step 7) simply
-// not writing them. The records are written lane by lane at the end, with
-// the deep-space set-up of the long-period lanes.
+// not writing them. The records are written lane by lane at the end, the
+// long-period lanes' deep-space set-up among them.
 void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPoint* points,
                             int count)
 {
@@ -137,9 +137,12 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
     const Lanes t5cof = 0.2 * (3.0 * d4 + 12.0 * c1 * d3 + 6.0 * d2 * d2
                                + 15.0 * c1sq * (2.0 * d2 + c1sq));
 
+    SatelliteRecord* records[k_lanes];
+    LaneMask deep = first_lanes(0);
+    for (int l = 0; l < k_lanes; ++l) records[l] = points[l < count ? l : 0].record;
     for (int l = 0; l < count; ++l) {
         // 1. Clear every derived field; isimp 0, method 'n'.
-        SatelliteRecord& record = *points[l].record;
+        SatelliteRecord& record = *records[l];
         record = SatelliteRecord{};
         record.isimp = 0;
         record.method = 'n';
@@ -183,21 +186,31 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
         if (k_two_pi / record.xno >= 225.0) {
             record.method = 'd';
             record.isimp = 1;
-            LunarSolarTerms terms;
-            deep_space_common(epoch[l], record.ecc0, record.argp0, 0.0, record.incl0,
-                              record.node0, record.xno, record, terms);
-            deep_space_init(model, record, terms, 0.0);
+            deep.on[l] = true;
         }
+    }
 
-        // 11.
-        if (record.isimp != 1) {
-            record.d2 = d2[l];
-            record.d3 = d3[l];
-            record.d4 = d4[l];
-            record.t3cof = t3cof[l];
-            record.t4cof = t4cof[l];
-            record.t5cof = t5cof[l];
+    // 10. The lunar-solar set-up of the deep-space lanes side by side, then
+    // their resonance set-up lane by lane.
+    if (deep.any()) {
+        LunarSolarTermsOf<Lanes> terms;
+        deep_space_common_points(deep, epoch, ecc0, argp0, 0.0, incl0, node0, xno, records,
+                                 terms);
+        for (int l = 0; l < count; ++l) {
+            if (deep.on[l]) deep_space_init(model, *records[l], lane_terms(terms, l), 0.0);
         }
+    }
+
+    // 11.
+    for (int l = 0; l < count; ++l) {
+        SatelliteRecord& record = *records[l];
+        if (!derived.on[l] || record.isimp == 1) continue;
+        record.d2 = d2[l];
+        record.d3 = d3[l];
+        record.d4 = d4[l];
+        record.t3cof = t3cof[l];
+        record.t4cof = t4cof[l];
+        record.t5cof = t5cof[l];
     }
 }
 

@@ -4,27 +4,40 @@
 #pragma once
 
 #include "../core/gravity.h"
+#include "../core/lanes.h"
 #include "../core/satellite_record.h"
 
 // Intermediate terms of one perturbing body (sun or moon) relative to the
-// satellite's mean orbit at epoch.
-struct BodyTerms {
-    double s1, s2, s3, s4;   // strength factors
-    double s5, s6, s7;       // bilinear combinations of the direction terms
-    double z1, z2, z3;       // mean-anomaly coefficients
-    double z11, z12, z13;    // inclination coefficients
-    double z21, z22, z23;    // node coefficients
-    double z31, z32, z33;    // perigee coefficients
+// satellite's mean orbit at epoch; V is double, or Lanes for several
+// satellites side by side.
+#define BODY_TERMS_FIELDS(X)                                                     \
+    X(s1) X(s2) X(s3) X(s4) X(s5) X(s6) X(s7) X(z1) X(z2) X(z3) X(z11) X(z12)    \
+    X(z13) X(z21) X(z22) X(z23) X(z31) X(z32) X(z33)
+
+template <typename V>
+struct BodyTermsOf {
+    V s1, s2, s3, s4;   // strength factors
+    V s5, s6, s7;       // bilinear combinations of the direction terms
+    V z1, z2, z3;       // mean-anomaly coefficients
+    V z11, z12, z13;    // inclination coefficients
+    V z21, z22, z23;    // node coefficients
+    V z31, z32, z33;    // perigee coefficients
 };
+using BodyTerms = BodyTermsOf<double>;
 
 // What deep_space_common hands to deep_space_init through the caller.
-struct LunarSolarTerms {
-    double sin_incl;
-    double cos_incl;
-    double ecc_sq;
-    BodyTerms sun;
-    BodyTerms moon;
+template <typename V>
+struct LunarSolarTermsOf {
+    V sin_incl;
+    V cos_incl;
+    V ecc_sq;
+    BodyTermsOf<V> sun;
+    BodyTermsOf<V> moon;
 };
+using LunarSolarTerms = LunarSolarTermsOf<double>;
+
+// The terms of lane l.
+LunarSolarTerms lane_terms(const LunarSolarTermsOf<Lanes>& terms, int l);
 
 // Solar and lunar periodic coefficients and epoch mean anomalies into the
 // record; per-body terms into `terms`. epoch in days since 1950 January 0.0,
@@ -32,6 +45,13 @@ struct LunarSolarTerms {
 void deep_space_common(double epoch, double ecc, double argp, double tc,
                        double incl, double raan, double mean_motion,
                        SatelliteRecord& record, LunarSolarTerms& terms);
+
+// deep_space_common for the lanes of `lanes`, side by side: lane l's
+// satellite into records[l] (distinct records) and lane l of `terms`.
+void deep_space_common_points(const LaneMask& lanes, const Lanes& epoch, const Lanes& ecc,
+                              const Lanes& argp, double tc, const Lanes& incl,
+                              const Lanes& raan, const Lanes& mean_motion,
+                              SatelliteRecord* const* records, LunarSolarTermsOf<Lanes>& terms);
 
 // Adds the lunar-solar periodics at time t (min) to the five elements.
 void deep_space_periodics(const SatelliteRecord& record, double t,

@@ -36,44 +36,47 @@ constexpr double k_moon_ecc = 0.0549;
 
 // The satellite quantities both passes share.
 struct SatelliteGeometry {
-    double sin_incl, cos_incl;
-    double sin_argp, cos_argp;
-    double ecc, ecc_sq, beta_sq, beta;
-    double inv_n;  // 1/n
+    Lanes sin_incl, cos_incl;
+    Lanes sin_argp, cos_argp;
+    Lanes ecc, ecc_sq, beta_sq, beta;
+    Lanes inv_n;  // 1/n
 };
 
 // One pass for a body whose orbit has orientation (cg, sg, ci, si, ch, sh)
 // relative to the satellite's mean orbit, and strength constant `strength`.
-BodyTerms body_pass(const SatelliteGeometry& sat, double cg, double sg, double ci,
-                    double si, double ch, double sh, double strength)
+BodyTermsOf<Lanes> body_pass(const SatelliteGeometry& sat, const Lanes& cg, const Lanes& sg,
+                             const Lanes& ci, const Lanes& si, const Lanes& ch, const Lanes& sh,
+                             double strength)
 {
-    const double cosi = sat.cos_incl, sini = sat.sin_incl;
-    const double cosw = sat.cos_argp, sinw = sat.sin_argp;
-    const double e2 = sat.ecc_sq;
+    const Lanes& cosi = sat.cos_incl;
+    const Lanes& sini = sat.sin_incl;
+    const Lanes& cosw = sat.cos_argp;
+    const Lanes& sinw = sat.sin_argp;
+    const Lanes& e2 = sat.ecc_sq;
 
     // Direction cosines of the body's orbit in the satellite's orbit frame.
-    const double a1 = cg * ch + sg * ci * sh;
-    const double a3 = -sg * ch + cg * ci * sh;
-    const double a7 = -cg * sh + sg * ci * ch;
-    const double a8 = sg * si;
-    const double a9 = sg * sh + cg * ci * ch;
-    const double a10 = cg * si;
-    const double a2 = cosi * a7 + sini * a8;
-    const double a4 = cosi * a9 + sini * a10;
-    const double a5 = -sini * a7 + cosi * a8;
-    const double a6 = -sini * a9 + cosi * a10;
+    const Lanes a1 = cg * ch + sg * ci * sh;
+    const Lanes a3 = -sg * ch + cg * ci * sh;
+    const Lanes a7 = -cg * sh + sg * ci * ch;
+    const Lanes a8 = sg * si;
+    const Lanes a9 = sg * sh + cg * ci * ch;
+    const Lanes a10 = cg * si;
+    const Lanes a2 = cosi * a7 + sini * a8;
+    const Lanes a4 = cosi * a9 + sini * a10;
+    const Lanes a5 = -sini * a7 + cosi * a8;
+    const Lanes a6 = -sini * a9 + cosi * a10;
 
     // The same referred to the perigee.
-    const double x1 = a1 * cosw + a2 * sinw;
-    const double x2 = a3 * cosw + a4 * sinw;
-    const double x3 = -a1 * sinw + a2 * cosw;
-    const double x4 = -a3 * sinw + a4 * cosw;
-    const double x5 = a5 * sinw;
-    const double x6 = a6 * sinw;
-    const double x7 = a5 * cosw;
-    const double x8 = a6 * cosw;
+    const Lanes x1 = a1 * cosw + a2 * sinw;
+    const Lanes x2 = a3 * cosw + a4 * sinw;
+    const Lanes x3 = -a1 * sinw + a2 * cosw;
+    const Lanes x4 = -a3 * sinw + a4 * cosw;
+    const Lanes x5 = a5 * sinw;
+    const Lanes x6 = a6 * sinw;
+    const Lanes x7 = a5 * cosw;
+    const Lanes x8 = a6 * cosw;
 
-    BodyTerms b;
+    BodyTermsOf<Lanes> b;
     // Second-order geometric coefficients.
     b.z31 = 12.0 * x1 * x1 - 3.0 * x3 * x3;
     b.z32 = 24.0 * x1 * x2 - 6.0 * x3 * x4;
@@ -108,10 +111,11 @@ BodyTerms body_pass(const SatelliteGeometry& sat, double cg, double sg, double c
 
 // Periodic coefficients of one body, with its orbital eccentricity zeta.
 struct PeriodicCoefficients {
-    double e2, e3, i2, i3, l2, l3, l4, gh2, gh3, gh4, h2, h3;
+    Lanes e2, e3, i2, i3, l2, l3, l4, gh2, gh3, gh4, h2, h3;
 };
 
-PeriodicCoefficients periodic_coefficients(const BodyTerms& b, double ecc_sq, double zeta)
+PeriodicCoefficients periodic_coefficients(const BodyTermsOf<Lanes>& b, const Lanes& ecc_sq,
+                                           double zeta)
 {
     PeriodicCoefficients p;
     p.e2 = 2.0 * b.s1 * b.s6;
@@ -131,85 +135,117 @@ PeriodicCoefficients periodic_coefficients(const BodyTerms& b, double ecc_sq, do
 
 }  // namespace
 
-void deep_space_common(double epoch, double ecc, double argp, double tc,
-                       double incl, double raan, double mean_motion,
-                       SatelliteRecord& record, LunarSolarTerms& terms)
+LunarSolarTerms lane_terms(const LunarSolarTermsOf<Lanes>& terms, int l)
+{
+    LunarSolarTerms t;
+    t.sin_incl = terms.sin_incl[l];
+    t.cos_incl = terms.cos_incl[l];
+    t.ecc_sq = terms.ecc_sq[l];
+#define DEEP_LANE_FIELD(f)          \
+    t.sun.f = terms.sun.f[l];       \
+    t.moon.f = terms.moon.f[l];
+    BODY_TERMS_FIELDS(DEEP_LANE_FIELD)
+#undef DEEP_LANE_FIELD
+    return t;
+}
+
+void deep_space_common_points(const LaneMask& lanes, const Lanes& epoch, const Lanes& ecc,
+                              const Lanes& argp, double tc, const Lanes& incl,
+                              const Lanes& raan, const Lanes& mean_motion,
+                              SatelliteRecord* const* records, LunarSolarTermsOf<Lanes>& terms)
 {
     // 1.-2. The satellite's orbit.
-    const double sin_node = std::sin(raan);
-    const double cos_node = std::cos(raan);
+    Lanes sin_node, cos_node;
+    sin_cos(lanes, raan, sin_node, cos_node);
     SatelliteGeometry sat;
-    sat.sin_argp = std::sin(argp);
-    sat.cos_argp = std::cos(argp);
-    sat.sin_incl = std::sin(incl);
-    sat.cos_incl = std::cos(incl);
+    sin_cos(lanes, argp, sat.sin_argp, sat.cos_argp);
+    sin_cos(lanes, incl, sat.sin_incl, sat.cos_incl);
     sat.ecc = ecc;
     sat.ecc_sq = ecc * ecc;
     sat.beta_sq = 1.0 - sat.ecc_sq;
-    sat.beta = std::sqrt(sat.beta_sq);
+    sat.beta = sqrt(sat.beta_sq);
     terms.sin_incl = sat.sin_incl;
     terms.cos_incl = sat.cos_incl;
     terms.ecc_sq = sat.ecc_sq;
 
     // 3. Days since 1900 January 0.5.
-    const double day = (epoch + k_day_offset) + tc / k_minutes_per_day;
+    const Lanes day = (epoch + k_day_offset) + tc / k_minutes_per_day;
 
     // 4.-6. Lunar node, and the lunar orbit's inclination to the equator.
-    const double node_moon = std::fmod(k_moon_node_epoch - day * k_moon_node_rate, k_two_pi);
-    const double sin_node_moon = std::sin(node_moon);
-    const double cos_node_moon = std::cos(node_moon);
-    const double cil = k_moon_cos_incl_mean - cos_node_moon * k_moon_cos_incl_node;
-    const double sil = std::sqrt(1.0 - cil * cil);
-    const double shl = (sin_node_moon * k_moon_sin_incl_ecliptic) / sil;
-    const double chl = std::sqrt(1.0 - shl * shl);
+    const Lanes node_moon = fmod(lanes, k_moon_node_epoch - day * k_moon_node_rate, k_two_pi);
+    Lanes sin_node_moon, cos_node_moon;
+    sin_cos(lanes, node_moon, sin_node_moon, cos_node_moon);
+    const Lanes cil = k_moon_cos_incl_mean - cos_node_moon * k_moon_cos_incl_node;
+    const Lanes sil = sqrt(1.0 - cil * cil);
+    const Lanes shl = (sin_node_moon * k_moon_sin_incl_ecliptic) / sil;
+    const Lanes chl = sqrt(1.0 - shl * shl);
 
     // 7.-9. Longitude of the lunar perigee and the lunar argument of perigee.
-    const double perigee_moon = day * k_moon_perigee_rate + k_moon_perigee_epoch;
-    double gl = std::atan2((sin_node_moon * k_sin_obliquity) / sil,
-                           (shl * k_cos_obliquity) * sin_node_moon + chl * cos_node_moon);
+    const Lanes perigee_moon = day * k_moon_perigee_rate + k_moon_perigee_epoch;
+    Lanes gl = atan2(lanes, (sin_node_moon * k_sin_obliquity) / sil,
+                     (shl * k_cos_obliquity) * sin_node_moon + chl * cos_node_moon);
     gl = (gl + perigee_moon) - node_moon;
-    const double cgl = std::cos(gl);
-    const double sgl = std::sin(gl);
+    Lanes sgl, cgl;
+    sin_cos(lanes, gl, sgl, cgl);
 
     // 10.
     sat.inv_n = 1.0 / mean_motion;
 
     // The two passes, sun first.
-    terms.sun = body_pass(sat, k_sun_cos_perigee, k_sun_sin_perigee, k_cos_obliquity,
-                          k_sin_obliquity, cos_node, sin_node, k_sun_strength);
+    terms.sun = body_pass(sat, broadcast(k_sun_cos_perigee), broadcast(k_sun_sin_perigee),
+                          broadcast(k_cos_obliquity), broadcast(k_sin_obliquity), cos_node,
+                          sin_node, k_sun_strength);
     terms.moon = body_pass(sat, cgl, sgl, cil, sil, chl * cos_node + shl * sin_node,
                            sin_node * chl - cos_node * shl, k_moon_strength);
 
     // Mean anomalies of the moon and the sun at epoch + tc.
-    record.zmol = std::fmod((day * k_moon_longitude_rate + k_moon_longitude_epoch) - perigee_moon,
+    const Lanes zmol = fmod(lanes, (day * k_moon_longitude_rate + k_moon_longitude_epoch) - perigee_moon,
                             k_two_pi);
-    record.zmos = std::fmod(day * k_sun_anomaly_rate + k_sun_anomaly_epoch, k_two_pi);
+    const Lanes zmos = fmod(lanes, day * k_sun_anomaly_rate + k_sun_anomaly_epoch, k_two_pi);
 
     // Periodic coefficients.
     const PeriodicCoefficients s = periodic_coefficients(terms.sun, sat.ecc_sq, k_sun_ecc);
-    record.se2 = s.e2;
-    record.se3 = s.e3;
-    record.si2 = s.i2;
-    record.si3 = s.i3;
-    record.sl2 = s.l2;
-    record.sl3 = s.l3;
-    record.sl4 = s.l4;
-    record.sgh2 = s.gh2;
-    record.sgh3 = s.gh3;
-    record.sgh4 = s.gh4;
-    record.sh2 = s.h2;
-    record.sh3 = s.h3;
     const PeriodicCoefficients m = periodic_coefficients(terms.moon, sat.ecc_sq, k_moon_ecc);
-    record.ee2 = m.e2;
-    record.e3 = m.e3;
-    record.xi2 = m.i2;
-    record.xi3 = m.i3;
-    record.xl2 = m.l2;
-    record.xl3 = m.l3;
-    record.xl4 = m.l4;
-    record.xgh2 = m.gh2;
-    record.xgh3 = m.gh3;
-    record.xgh4 = m.gh4;
-    record.xh2 = m.h2;
-    record.xh3 = m.h3;
+    for (int l = 0; l < k_lanes; ++l) {
+        if (!lanes.on[l]) continue;
+        SatelliteRecord& record = *records[l];
+        record.zmol = zmol[l];
+        record.zmos = zmos[l];
+        record.se2 = s.e2[l];
+        record.se3 = s.e3[l];
+        record.si2 = s.i2[l];
+        record.si3 = s.i3[l];
+        record.sl2 = s.l2[l];
+        record.sl3 = s.l3[l];
+        record.sl4 = s.l4[l];
+        record.sgh2 = s.gh2[l];
+        record.sgh3 = s.gh3[l];
+        record.sgh4 = s.gh4[l];
+        record.sh2 = s.h2[l];
+        record.sh3 = s.h3[l];
+        record.ee2 = m.e2[l];
+        record.e3 = m.e3[l];
+        record.xi2 = m.i2[l];
+        record.xi3 = m.i3[l];
+        record.xl2 = m.l2[l];
+        record.xl3 = m.l3[l];
+        record.xl4 = m.l4[l];
+        record.xgh2 = m.gh2[l];
+        record.xgh3 = m.gh3[l];
+        record.xgh4 = m.gh4[l];
+        record.xh2 = m.h2[l];
+        record.xh3 = m.h3[l];
+    }
+}
+
+void deep_space_common(double epoch, double ecc, double argp, double tc,
+                       double incl, double raan, double mean_motion,
+                       SatelliteRecord& record, LunarSolarTerms& terms)
+{
+    SatelliteRecord* const records[k_lanes] = {&record, &record, &record, &record};
+    LunarSolarTermsOf<Lanes> lanes_terms;
+    deep_space_common_points(first_lanes(1), broadcast(epoch), broadcast(ecc), broadcast(argp),
+                             tc, broadcast(incl), broadcast(raan), broadcast(mean_motion),
+                             records, lanes_terms);
+    terms = lane_terms(lanes_terms, 0);
 }
