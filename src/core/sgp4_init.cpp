@@ -3,6 +3,7 @@
 
 #include "../deep/deep_space.h"
 #include "kozai_to_brouwer.h"
+#include "long_period.h"
 #include "model_constants.h"
 
 #include <cmath>
@@ -116,10 +117,8 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
     const Lanes xmcof = select(eccentric, -k_two_thirds * phi * bstar / eeta, broadcast(0.0));
     const Lanes xnodcf = 3.5 * beta_sq * h1 * c1;
     const Lanes t2cof = 1.5 * c1;
-    const Lanes xlcof_num = -0.25 * g.j3oj2 * sigma * (3.0 + 5.0 * theta);
-    const LaneMask apart_from_180 = where([&](int l) { return std::fabs(1.0 + theta[l]) > 1.5e-12; });
-    const Lanes xlcof = select(apart_from_180, xlcof_num / (1.0 + theta), xlcof_num / 1.5e-12);
-    const Lanes aycof = -0.5 * g.j3oj2 * sigma;
+    const Lanes xlcof = long_period_xlcof(g.j3oj2, sigma, theta);
+    const Lanes aycof = long_period_aycof(g.j3oj2, sigma);
     Lanes sin_m0, cos_m0;
     sin_cos(derived, m0, sin_m0, cos_m0);
     const Lanes c = 1.0 + eta * cos_m0;

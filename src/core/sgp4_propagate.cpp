@@ -3,6 +3,7 @@
 
 #include "../deep/deep_space.h"
 #include "lanes.h"
+#include "long_period.h"
 #include "model_constants.h"
 
 #include <cmath>
@@ -159,11 +160,16 @@ void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
     Lanes aycof = R.aycof;
     Lanes xlcof = R.xlcof;
 
-    // 15. Lunar-solar periodics, point by point.
+    // 15. Lunar-solar periodics side by side; then, point by point, the
+    // tests and inclination functions of the perturbed elements.
+    const LaneMask periodic = both(s.going, R.deep);
+    if (periodic.any()) {
+        OperationMode modes[k_lanes];
+        for (int l = 0; l < k_lanes; ++l) modes[l] = R.rec[l]->operation_mode;
+        deep_space_periodics_points(R.rec, modes, periodic, t, e, incl, node, argp, m);
+    }
     for (int l = 0; l < k_lanes; ++l) {
-        if (!s.going.on[l] || !R.deep.on[l]) continue;
-        SatelliteRecord& rec = *R.rec[l];
-        deep_space_periodics(rec, t[l], rec.operation_mode, e[l], incl[l], node[l], argp[l], m[l]);
+        if (!periodic.on[l]) continue;
         if (incl[l] < 0.0) {
             incl[l] = -incl[l];
             node[l] = node[l] + k_pi;
@@ -172,14 +178,16 @@ void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
         if (e[l] < 0.0 || e[l] > 1.0) {
             s.error[l] = 3;
             s.going.on[l] = false;
-            continue;
         }
-        si[l] = std::sin(incl[l]);
-        ci[l] = std::cos(incl[l]);
-        aycof[l] = -0.5 * g.j3oj2 * si[l];
-        const double xlcof_num = -0.25 * g.j3oj2 * si[l] * (3.0 + 5.0 * ci[l]);
-        xlcof[l] = std::fabs(1.0 + ci[l]) > 1.5e-12 ? xlcof_num / (1.0 + ci[l])
-                                                   : xlcof_num / 1.5e-12;
+    }
+    const LaneMask perturbed = both(periodic, s.going);
+    if (perturbed.any()) {
+        Lanes si_p, ci_p;
+        sin_cos(perturbed, incl, si_p, ci_p);
+        si = select(perturbed, si_p, si);
+        ci = select(perturbed, ci_p, ci);
+        aycof = select(perturbed, long_period_aycof(g.j3oj2, si), aycof);
+        xlcof = select(perturbed, long_period_xlcof(g.j3oj2, si, ci), xlcof);
     }
 
     // 16. Long-period periodics.

@@ -58,6 +58,13 @@ void deep_space_periodics(const SatelliteRecord& record, double t,
                           OperationMode mode, double& ecc, double& incl,
                           double& raan, double& argp, double& mean_anomaly);
 
+// deep_space_periodics for the lanes of `lanes`, lane l with records[l] and
+// modes[l], side by side.
+void deep_space_periodics_points(const SatelliteRecord* const* records,
+                                 const OperationMode* modes, const LaneMask& lanes,
+                                 const Lanes& t, Lanes& ecc, Lanes& incl, Lanes& raan,
+                                 Lanes& argp, Lanes& mean_anomaly);
+
 // Lunar-solar secular rates, resonance kind and resonance coefficients,
 // with the integrator's epoch state.
 void deep_space_init(GravityModel model, SatelliteRecord& record,

@@ -199,8 +199,8 @@ void deep_space_common_points(const LaneMask& lanes, const Lanes& epoch, const L
                            sin_node * chl - cos_node * shl, k_moon_strength);
 
     // Mean anomalies of the moon and the sun at epoch + tc.
-    const Lanes zmol = fmod(lanes, (day * k_moon_longitude_rate + k_moon_longitude_epoch) - perigee_moon,
-                            k_two_pi);
+    const Lanes zmol =
+        fmod(lanes, (day * k_moon_longitude_rate + k_moon_longitude_epoch) - perigee_moon, k_two_pi);
     const Lanes zmos = fmod(lanes, day * k_sun_anomaly_rate + k_sun_anomaly_epoch, k_two_pi);
 
     // Periodic coefficients.
