@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-// Every step runs on the lanes side by side; a lane's terms are those of the
-// scalar equations bit for bit, a lane whose guard fails (step 7) simply
-// not writing them. The records are written lane by lane at the end, the
-// long-period lanes' deep-space set-up among them.
+// Every step runs on the lanes side by side, each lane making the operations
+// its set makes alone; a lane whose guard fails (step 7) does not write the
+// terms. The records are written lane by lane at the end, the long-period
+// lanes' deep-space set-up among them.
 void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPoint* points,
                             int count)
 {
