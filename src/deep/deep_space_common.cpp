@@ -242,7 +242,8 @@ void deep_space_common(double epoch, double ecc, double argp, double tc,
                        double incl, double raan, double mean_motion,
                        SatelliteRecord& record, LunarSolarTerms& terms)
 {
-    SatelliteRecord* const records[k_lanes] = {&record, &record, &record, &record};
+    SatelliteRecord* records[k_lanes];
+    for (SatelliteRecord*& r : records) r = &record;
     LunarSolarTermsOf<Lanes> lanes_terms;
     deep_space_common_points(first_lanes(1), broadcast(epoch), broadcast(ecc), broadcast(argp),
                              tc, broadcast(incl), broadcast(raan), broadcast(mean_motion),

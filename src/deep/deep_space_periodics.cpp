@@ -148,8 +148,12 @@ void deep_space_periodics(const SatelliteRecord& rec, double t, OperationMode mo
                           double& ecc, double& incl, double& raan, double& argp,
                           double& mean_anomaly)
 {
-    const SatelliteRecord* const records[k_lanes] = {&rec, &rec, &rec, &rec};
-    const OperationMode modes[k_lanes] = {mode, mode, mode, mode};
+    const SatelliteRecord* records[k_lanes];
+    OperationMode modes[k_lanes];
+    for (int l = 0; l < k_lanes; ++l) {
+        records[l] = &rec;
+        modes[l] = mode;
+    }
     Lanes e = broadcast(ecc), i = broadcast(incl), node = broadcast(raan);
     Lanes w = broadcast(argp), m = broadcast(mean_anomaly);
     deep_space_periodics_points(records, modes, first_lanes(1), broadcast(t), e, i, node, w, m);
