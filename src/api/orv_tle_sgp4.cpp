@@ -42,9 +42,9 @@ struct BatchArgs {
 // change nothing the batch returns: it is left out.
 InitPoint init_point(const BatchArgs& b, std::size_t k, SatelliteRecord& record)
 {
-    return {b.epoch[k] + 1.0, b.bstar[k], b.ecc[k],           b.argp[k],
-            b.incl[k],        b.mean_anomaly[k], b.mean_motion[k] * 60.0, b.raan[k],
-            &record};
+    return {b.epoch[k] + 1.0, b.bstar[k], b.ecc[k],
+            b.argp[k], b.incl[k], b.mean_anomaly[k],
+            b.mean_motion[k] * 60.0, b.raan[k], &record};
 }
 
 // Initialisation reads nothing of the record it fills, so an element set
@@ -80,7 +80,9 @@ void initialise_block(const BatchArgs& b, std::size_t k, int lanes, bool next,
     int initialising = 0;
     for (int l = 0; l < lanes; ++l) {
         const std::size_t kl = k + static_cast<std::size_t>(l);
-        repeat[l] = (l > 0 || fresh.valid) && same_set(b, kl - 1, kl);
+        // The first set of a block repeats the last of the block before
+        // exactly when a fresh copy of that one was kept.
+        repeat[l] = l > 0 ? same_set(b, kl - 1, kl) : fresh.valid;
         if (!repeat[l]) distinct[initialising++] = init_point(b, kl, records[l]);
     }
     if (initialising > 0) sgp4_init_terms_points(b.model, b.mode, distinct, initialising);
