@@ -183,8 +183,3 @@ inline Lanes pow(const LaneMask& m, const Lanes& x, double y)
 {
     return on_lanes(m, [&](int l) { return std::pow(x.v[l], y); });
 }
-
-inline Lanes fmod(const LaneMask& m, const Lanes& x, double y)
-{
-    return on_lanes(m, [&](int l) { return std::fmod(x.v[l], y); });
-}

@@ -45,6 +45,8 @@ struct SatelliteRecord {
     double xlcof;    // long-period coefficient of the mean longitude
     double xmcof;
     double xnodcf;
+    double sin_incl0;  // sin incl0 and cos incl0, for the short-period terms
+    double cos_incl0;
 
     // Deep-space terms (zero for near-earth records, except gst0)
     int32_t irez;    // 0 no resonance, 1 one-day, 2 half-day

@@ -157,6 +157,8 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
         record.node0 = node0[l];
         record.operation_mode = mode;
         record.x3thm1 = x3thm1[l];
+        record.sin_incl0 = sigma[l];
+        record.cos_incl0 = theta[l];
         record.gst0 = gst0[l];
         record.error = 0;
         if (!derived.on[l]) continue;

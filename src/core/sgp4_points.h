@@ -50,7 +50,7 @@ struct LaneRecords {
     Lanes m0, xmdot, argp0, omgdot, node0, xnodot, xnodcf;
     Lanes c1, bstar, c4, c5, t2cof, t3cof, t4cof, t5cof;
     Lanes eta, xmcof, delmo, omgcof, d2, d3, d4, sinmo;
-    Lanes xno, ecc0, incl0, aycof, xlcof, x3thm1, x1mth2, x7thm1;
+    Lanes xno, ecc0, incl0, sin_incl0, cos_incl0, aycof, xlcof, x3thm1, x1mth2, x7thm1;
 };
 
 // Gathers the terms of records[0] to records[count - 1], 1 <= count <=

@@ -2,6 +2,7 @@
 #include "sgp4_points.h"
 
 #include "../deep/deep_space.h"
+#include "fmod_two_pi.h"
 #include "lanes.h"
 #include "long_period.h"
 #include "model_constants.h"
@@ -63,6 +64,8 @@ void gather_records(LaneRecords& R, SatelliteRecord* const* records, int count)
         R.xno[l] = rec.xno;
         R.ecc0[l] = rec.ecc0;
         R.incl0[l] = rec.incl0;
+        R.sin_incl0[l] = rec.sin_incl0;
+        R.cos_incl0[l] = rec.cos_incl0;
         R.aycof[l] = rec.aycof;
         R.xlcof[l] = rec.xlcof;
         R.x3thm1[l] = rec.x3thm1;
@@ -149,14 +152,16 @@ void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
     Lanes lambda = ((m + R.xno * fl) + argp) + node;
 
     // 13. Angle reduction.
-    node = fmod(s.going, node, k_two_pi);
-    argp = fmod(s.going, argp, k_two_pi);
-    lambda = fmod(s.going, lambda, k_two_pi);
-    m = fmod(s.going, lambda - argp - node, k_two_pi);
+    node = fmod_two_pi(s.going, node);
+    argp = fmod_two_pi(s.going, argp);
+    lambda = fmod_two_pi(s.going, lambda);
+    m = fmod_two_pi(s.going, lambda - argp - node);
 
-    // 14. Inclination functions.
-    Lanes si, ci;
-    sin_cos(s.going, incl, si, ci);
+    // 14. Inclination functions: a near-earth inclination is the epoch's,
+    // whose sine and cosine initialisation keeps; a deep-space point takes
+    // them from its perturbed inclination in step 15.
+    Lanes si = R.sin_incl0;
+    Lanes ci = R.cos_incl0;
     Lanes aycof = R.aycof;
     Lanes xlcof = R.xlcof;
 
@@ -197,7 +202,7 @@ void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
     const Lanes q = 1.0 / (a * (1.0 - e * e));
     const Lanes ayn = e * sin_argp + q * aycof;
     const Lanes lambda_l = ((m + argp) + node) + q * xlcof * axn;
-    const Lanes u_kepler = fmod(s.going, lambda_l - node, k_two_pi);
+    const Lanes u_kepler = fmod_two_pi(s.going, lambda_l - node);
 
     // 17. Kepler's equation for the eccentric longitude, damped Newton: each
     // pass corrects E by at most 0.95; a lane stops at its own test, and

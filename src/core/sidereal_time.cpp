@@ -1,5 +1,6 @@
 #include "sgp4.h"
 
+#include "fmod_two_pi.h"
 #include "model_constants.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ double sidereal_time(double jd_ut1)
                          + 3164400184.812866 * tut1 + 67310.54841;
 
     // Seconds of time to degrees (1/240), degrees to radians.
-    double g = std::fmod(seconds * k_deg_to_rad / 240.0, k_two_pi);
+    double g = fmod_two_pi(seconds * k_deg_to_rad / 240.0);
     if (g < 0.0) g = g + k_two_pi;
     return g;
 }
@@ -29,9 +30,8 @@ double legacy_sidereal_time(double epoch)
 
     // Angle at 1970, daily advance beyond whole turns, that advance plus
     // 2pi for the fraction of the day, and the quadratic term.
-    double g = std::fmod(1.7321343856509375 + 0.017202791694070362 * whole
-                         + 6.300388098873657 * fraction
-                         + d * d * 5.075514194322695e-15, k_two_pi);
+    double g = fmod_two_pi(1.7321343856509375 + 0.017202791694070362 * whole
+                           + 6.300388098873657 * fraction + d * d * 5.075514194322695e-15);
     if (g < 0.0) g = g + k_two_pi;
     return g;
 }

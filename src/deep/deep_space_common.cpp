@@ -1,5 +1,6 @@
 #include "deep_space.h"
 
+#include "../core/fmod_two_pi.h"
 #include "../core/model_constants.h"
 
 #include <cmath>
@@ -172,7 +173,7 @@ void deep_space_common_points(const LaneMask& lanes, const Lanes& epoch, const L
     const Lanes day = (epoch + k_day_offset) + tc / k_minutes_per_day;
 
     // 4.-6. Lunar node, and the lunar orbit's inclination to the equator.
-    const Lanes node_moon = fmod(lanes, k_moon_node_epoch - day * k_moon_node_rate, k_two_pi);
+    const Lanes node_moon = fmod_two_pi(lanes, k_moon_node_epoch - day * k_moon_node_rate);
     Lanes sin_node_moon, cos_node_moon;
     sin_cos(lanes, node_moon, sin_node_moon, cos_node_moon);
     const Lanes cil = k_moon_cos_incl_mean - cos_node_moon * k_moon_cos_incl_node;
@@ -200,8 +201,8 @@ void deep_space_common_points(const LaneMask& lanes, const Lanes& epoch, const L
 
     // Mean anomalies of the moon and the sun at epoch + tc.
     const Lanes zmol =
-        fmod(lanes, (day * k_moon_longitude_rate + k_moon_longitude_epoch) - perigee_moon, k_two_pi);
-    const Lanes zmos = fmod(lanes, day * k_sun_anomaly_rate + k_sun_anomaly_epoch, k_two_pi);
+        fmod_two_pi(lanes, (day * k_moon_longitude_rate + k_moon_longitude_epoch) - perigee_moon);
+    const Lanes zmos = fmod_two_pi(lanes, day * k_sun_anomaly_rate + k_sun_anomaly_epoch);
 
     // Periodic coefficients.
     const PeriodicCoefficients s = periodic_coefficients(terms.sun, sat.ecc_sq, k_sun_ecc);

@@ -1,5 +1,6 @@
 #include "deep_space.h"
 
+#include "../core/fmod_two_pi.h"
 #include "../core/model_constants.h"
 
 #include <cmath>
@@ -178,7 +179,7 @@ void deep_space_init(GravityModel model, SatelliteRecord& rec,
     }
 
     // 5. Sidereal angle at epoch + tc.
-    const double theta = std::fmod(rec.gst0 + tc * k_earth_rotation, k_two_pi);
+    const double theta = fmod_two_pi(rec.gst0 + tc * k_earth_rotation);
 
     // 6.
     if (rec.irez == 0) return;
@@ -189,12 +190,12 @@ void deep_space_init(GravityModel model, SatelliteRecord& rec,
     if (rec.irez == 2) {
         // 8. Half-day resonance.
         half_day_coefficients(rec, n, alpha, s, c);
-        rec.xlamo = std::fmod((((rec.m0 + rec.node0) + rec.node0) - theta) - theta, k_two_pi);
+        rec.xlamo = fmod_two_pi((((rec.m0 + rec.node0) + rec.node0) - theta) - theta);
         rec.xfact = (rec.xmdot + rec.dmdt) + 2.0 * ((rec.xnodot + rec.dnodt) - k_earth_rotation) - n;
     } else {
         // 9. One-day resonance.
         one_day_coefficients(rec, n, alpha, s, c, e2);
-        rec.xlamo = std::fmod(((rec.m0 + rec.node0) + rec.argp0) - theta, k_two_pi);
+        rec.xlamo = fmod_two_pi(((rec.m0 + rec.node0) + rec.argp0) - theta);
         rec.xfact = (((((rec.xmdot + (rec.xnodot + rec.omgdot)) - k_earth_rotation) + rec.dmdt)
                       + rec.domdt) + rec.dnodt) - n;
     }

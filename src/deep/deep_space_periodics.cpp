@@ -1,5 +1,6 @@
 #include "deep_space.h"
 
+#include "../core/fmod_two_pi.h"
 #include "../core/model_constants.h"
 
 #include <cmath>
@@ -117,7 +118,7 @@ void deep_space_periodics_points(const SatelliteRecord* const* records,
         sin_cos(low, raan, so, co);
         const Lanes ns = si * so + (dh * co + di * ci * so);
         const Lanes nc = si * co + (di * ci * co - dh * so);
-        Lanes node0 = fmod(low, raan, k_two_pi);
+        Lanes node0 = fmod_two_pi(low, raan);
         for (int l = 0; l < k_lanes; ++l) {
             if (low.on[l] && modes[l] == 'a' && node0[l] < 0.0) {
                 node0[l] = node0[l] + k_two_pi;

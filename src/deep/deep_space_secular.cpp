@@ -1,5 +1,6 @@
 #include "deep_space.h"
 
+#include "../core/fmod_two_pi.h"
 #include "../core/model_constants.h"
 
 #include <cmath>
@@ -89,7 +90,7 @@ void deep_space_secular(SatelliteRecord& rec, double t, double& ecc, double& arg
     if (rec.irez == 0) return;
 
     // 3. Sidereal angle at t.
-    const double theta = std::fmod(rec.gst0 + k_earth_rotation * t, k_two_pi);
+    const double theta = fmod_two_pi(rec.gst0 + k_earth_rotation * t);
 
     // 4. Restart from epoch unless t lies beyond the cached state on its side.
     // A time that takes no step restarts too, so that its result is the

@@ -42,6 +42,8 @@ SatelliteRecord two_body(double ecc)
     rec.aycof = rec.xlcof = 0.0;
     rec.x3thm1 = rec.x1mth2 = rec.x7thm1 = 0.0;
     rec.m0 = rec.argp0 = rec.node0 = rec.incl0 = 0.0;
+    rec.sin_incl0 = 0.0;
+    rec.cos_incl0 = 1.0;
     rec.ecc0 = ecc;
     rec.xno = xke;
     return rec;
