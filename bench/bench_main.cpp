@@ -96,8 +96,37 @@ std::string describe(const Sgp4Batch& b)
     return out.str();
 }
 
+bool same_outputs(const Sgp4Batch& a, const Sgp4Batch& b)
+{
+    return std::memcmp(a.pos.data(), b.pos.data(), a.pos.size() * 8) == 0
+        && std::memcmp(a.vel.data(), b.vel.data(), a.vel.size() * 8) == 0
+        && std::memcmp(a.elements.data(), b.elements.data(), a.elements.size() * 8) == 0
+        && a.point_status == b.point_status;
+}
+
+bool same_outputs(const UnkozaiBatch& a, const UnkozaiBatch& b)
+{
+    return a.semi_major_axis == b.semi_major_axis
+        && a.brouwer_mean_motion == b.brouwer_mean_motion;
+}
+
+// The library's own work alone: the batch through this program's copy of
+// the routines, every mathematics call answered from the recording.
+void run_own_work(const Scenario& s, Sgp4Batch& b, UnkozaiBatch& u)
+{
+    start_playback(s.calls);
+    switch (s.which) {
+    case Export::sgp4: run_sgp4(&Orv_tle_sgp4, b); break;
+    case Export::unkozai: run_unkozai(&Orv_tle_unkozai, u); break;
+    case Export::getconst: run_getconst(&Orv_tle_getconst); break;
+    }
+    stop_playback();
+    benchmark::ClobberMemory();
+}
+
 // One run through this program's copy of the routines, recorded; then the
-// same batch through the shared library, which must give the same bits.
+// same batch through the shared library and played back through the copy,
+// both of which must give the same bits.
 void record(Scenario& s)
 {
     bool same = true;
@@ -108,11 +137,10 @@ void record(Scenario& s)
         stop_recording();
         Sgp4Batch measured = s.sgp4;
         run_sgp4(lib().sgp4, measured);
-        same = std::memcmp(copy.pos.data(), measured.pos.data(), copy.pos.size() * 8) == 0
-            && std::memcmp(copy.vel.data(), measured.vel.data(), copy.vel.size() * 8) == 0
-            && std::memcmp(copy.elements.data(), measured.elements.data(),
-                           copy.elements.size() * 8) == 0
-            && copy.point_status == measured.point_status;
+        Sgp4Batch played = s.sgp4;
+        UnkozaiBatch unused = s.unkozai;
+        run_own_work(s, played, unused);
+        same = same_outputs(copy, measured) && same_outputs(copy, played);
         s.info = describe(copy);
     } else if (s.which == Export::unkozai) {
         UnkozaiBatch copy = s.unkozai;
@@ -121,8 +149,10 @@ void record(Scenario& s)
         stop_recording();
         UnkozaiBatch measured = s.unkozai;
         run_unkozai(lib().unkozai, measured);
-        same = copy.semi_major_axis == measured.semi_major_axis
-            && copy.brouwer_mean_motion == measured.brouwer_mean_motion;
+        UnkozaiBatch played = s.unkozai;
+        Sgp4Batch unused = s.sgp4;
+        run_own_work(s, unused, played);
+        same = same_outputs(copy, measured) && same_outputs(copy, played);
     } else {
         start_recording(s.calls);
         run_getconst(&Orv_tle_getconst);
@@ -153,9 +183,10 @@ void run_scenario(Scenario& s, Sgp4Batch& b, UnkozaiBatch& u)
     benchmark::ClobberMemory();
 }
 
-// Each iteration runs the batch through the shared library three times and
-// then the floor, the recorded mathematics calls alone, three times: the
-// first run after the switch warms caches and branch predictors for the
+// Each iteration runs the batch through the shared library three times, then
+// the floor, the recorded mathematics calls alone, three times grouped and
+// three times in call order, then the library's own work alone three times:
+// the first run after the switch warms caches and branch predictors for the
 // other kind of work, the repeats run warm. Other work on the machine only
 // ever adds time, so each figure is the fastest run's (the reported Time
 // column is the mean of the batch).
@@ -168,6 +199,7 @@ void scenario_bench(benchmark::State& state, Scenario* s)
     double best = std::numeric_limits<double>::infinity();
     double best_floor = best;
     double best_in_order = best;
+    double best_own = best;
     for (auto _ : state) {
         double total = 0.0;
         for (int rep = 0; rep < k_repeats; ++rep) {
@@ -187,12 +219,18 @@ void scenario_bench(benchmark::State& state, Scenario* s)
             replay.run_in_order();
             best_in_order = std::min(best_in_order, seconds_since(start));
         }
+        for (int rep = 0; rep < k_repeats; ++rep) {
+            const Clock::time_point start = Clock::now();
+            run_own_work(*s, b, u);
+            best_own = std::min(best_own, seconds_since(start));
+        }
         state.SetIterationTime(total / k_repeats);
     }
     const double per_point = 1e9 / s->points;
     state.counters["ns_per_point"] = best * per_point;
     state.counters["floor_ns_per_point"] = best_floor * per_point;
     state.counters["in_order_ns_per_point"] = best_in_order * per_point;
+    state.counters["own_ns_per_point"] = best_own * per_point;
     state.counters["ratio"] = s->calls.total() > 0 ? best / best_floor : 0.0;
     state.counters["libm_calls_per_point"] =
         static_cast<double>(s->calls.total()) / s->points;
@@ -368,8 +406,9 @@ private:
         char line[512];
         std::string s;
         s += "| scenario | ns per point | floor ns per point | ratio | target | libm calls per point "
-             "| same calls in call order, ns per point | ratio to that |\n";
-        s += "|---|---:|---:|---:|---|---:|---:|---:|\n";
+             "| same calls in call order, ns per point | ratio to that "
+             "| own work alone, ns per point |\n";
+        s += "|---|---:|---:|---:|---|---:|---:|---:|---:|\n";
         for (const auto& sc : scenarios()) {
             const std::string row = sc->name + "/manual_time";
             bool have = false;
@@ -377,6 +416,7 @@ private:
             if (!have) continue;
             const double fl = counter(row, "floor_ns_per_point");
             const double in_order = counter(row, "in_order_ns_per_point");
+            const double own = counter(row, "own_ns_per_point");
             const double calls = static_cast<double>(sc->calls.total()) / sc->points;
             std::string ratio = "-";
             std::string target = "-";
@@ -394,9 +434,10 @@ private:
                 std::snprintf(line, sizeof line, "%.2f", ns / in_order);
                 ratio_in_order = line;
             }
-            std::snprintf(line, sizeof line, "| %s | %.1f | %.1f | %s | %s | %.1f | %.1f | %s |\n",
+            std::snprintf(line, sizeof line,
+                          "| %s | %.1f | %.1f | %s | %s | %.1f | %.1f | %s | %.1f |\n",
                           sc->name.c_str(), ns, fl, ratio.c_str(), target.c_str(), calls, in_order,
-                          ratio_in_order.c_str());
+                          ratio_in_order.c_str(), own);
             s += line;
         }
 

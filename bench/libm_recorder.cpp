@@ -15,66 +15,85 @@ double __real_fmod(double, double);
 namespace {
 
 LibmCalls* active = nullptr;
+const LibmCall* playback = nullptr;  // the next call to answer
 
 }  // namespace
 
 void start_recording(LibmCalls& calls) { active = &calls; }
 void stop_recording() { active = nullptr; }
+void start_playback(const LibmCalls& calls) { playback = calls.in_order.data(); }
+void stop_playback() { playback = nullptr; }
 
 extern "C" {
 
 double __wrap_sin(double x)
 {
+    if (playback) return (playback++)->result;
+    const double r = __real_sin(x);
     if (active) {
         active->sin.push_back(x);
-        active->in_order.push_back({LibmFunction::sin, x, 0.0});
+        active->in_order.push_back({LibmFunction::sin, x, 0.0, r, 0.0});
     }
-    return __real_sin(x);
+    return r;
 }
 
 double __wrap_cos(double x)
 {
+    if (playback) return (playback++)->result;
+    const double r = __real_cos(x);
     if (active) {
         active->cos.push_back(x);
-        active->in_order.push_back({LibmFunction::cos, x, 0.0});
+        active->in_order.push_back({LibmFunction::cos, x, 0.0, r, 0.0});
     }
-    return __real_cos(x);
+    return r;
 }
 
 void __wrap_sincos(double x, double* s, double* c)
 {
-    if (active) {
-        active->sincos.push_back(x);
-        active->in_order.push_back({LibmFunction::sincos, x, 0.0});
+    if (playback) {
+        *s = playback->result;
+        *c = playback->cosine;
+        ++playback;
+        return;
     }
     __real_sincos(x, s, c);
+    if (active) {
+        active->sincos.push_back(x);
+        active->in_order.push_back({LibmFunction::sincos, x, 0.0, *s, *c});
+    }
 }
 
 double __wrap_atan2(double y, double x)
 {
+    if (playback) return (playback++)->result;
+    const double r = __real_atan2(y, x);
     if (active) {
         active->atan2.emplace_back(y, x);
-        active->in_order.push_back({LibmFunction::atan2, y, x});
+        active->in_order.push_back({LibmFunction::atan2, y, x, r, 0.0});
     }
-    return __real_atan2(y, x);
+    return r;
 }
 
 double __wrap_pow(double x, double y)
 {
+    if (playback) return (playback++)->result;
+    const double r = __real_pow(x, y);
     if (active) {
         active->pow.emplace_back(x, y);
-        active->in_order.push_back({LibmFunction::pow, x, y});
+        active->in_order.push_back({LibmFunction::pow, x, y, r, 0.0});
     }
-    return __real_pow(x, y);
+    return r;
 }
 
 double __wrap_fmod(double x, double y)
 {
+    if (playback) return (playback++)->result;
+    const double r = __real_fmod(x, y);
     if (active) {
         active->fmod.emplace_back(x, y);
-        active->in_order.push_back({LibmFunction::fmod, x, y});
+        active->in_order.push_back({LibmFunction::fmod, x, y, r, 0.0});
     }
-    return __real_fmod(x, y);
+    return r;
 }
 
 }  // extern "C"

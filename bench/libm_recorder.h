@@ -1,7 +1,9 @@
 // Records the mathematics calls that the benchmark program's own copy of
 // the library's routines makes (the link wraps sin, cos, sincos, atan2,
 // pow and fmod), and replays them alone on the real functions: the floor
-// of a scenario, the cost of the calls its path cannot avoid.
+// of a scenario, the cost of the calls its path cannot avoid. Played back,
+// the recording answers the copy's calls in their order, so that the copy
+// runs the library's own work alone.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,8 @@ enum class LibmFunction : unsigned char { sin, cos, sincos, atan2, pow, fmod };
 
 struct LibmCall {
     LibmFunction function;
-    double x, y;  // arguments in the order of the call (atan2: y, x)
+    double x, y;            // arguments in the order of the call (atan2: y, x)
+    double result, cosine;  // what the call returned (sincos: sine, cosine)
 };
 
 struct LibmCalls {
@@ -30,6 +33,12 @@ struct LibmCalls {
 // `calls` (one recording at a time, on one thread).
 void start_recording(LibmCalls& calls);
 void stop_recording();
+
+// While a playback is active every wrapped call returns the result of the
+// next call of `calls.in_order`, without computing anything: the copy must
+// make the recorded calls in the recorded order (the same batch does).
+void start_playback(const LibmCalls& calls);
+void stop_playback();
 
 // Calls every recorded function once on its recorded arguments, the results
 // kept in `sink` so that no call can be dropped: independent calls, a
