@@ -157,8 +157,6 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
         record.node0 = node0[l];
         record.operation_mode = mode;
         record.x3thm1 = x3thm1[l];
-        record.sin_incl0 = sigma[l];
-        record.cos_incl0 = theta[l];
         record.gst0 = gst0[l];
         record.error = 0;
         if (!derived.on[l]) continue;
@@ -168,6 +166,8 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
         record.eta = eta[l];
         record.c1 = c1[l];
         record.x1mth2 = x1mth2[l];
+        record.sin_incl0 = sigma[l];
+        record.cos_incl0 = theta[l];
         record.c4 = c4[l];
         record.c5 = c5[l];
         record.xmdot = xmdot[l];

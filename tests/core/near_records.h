@@ -17,7 +17,7 @@ namespace near_test {
 #define NEAR_COEFFICIENT_FIELDS(X)                                                   \
     X(aycof) X(x3thm1) X(c1) X(c4) X(c5) X(d2) X(d3) X(d4) X(delmo) X(eta) X(omgdot) \
     X(omgcof) X(sinmo) X(t) X(t2cof) X(t3cof) X(t4cof) X(t5cof) X(x1mth2) X(x7thm1)  \
-    X(xmdot) X(xnodot) X(xlcof) X(xmcof) X(xnodcf)
+    X(xmdot) X(xnodot) X(xlcof) X(xmcof) X(xnodcf) X(sin_incl0) X(cos_incl0)
 
 // The double fields of the deep-space group, gst0 excluded.
 #define DEEP_FIELDS_BUT_GST0(X)                                                    \

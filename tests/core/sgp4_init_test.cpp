@@ -239,6 +239,20 @@ TEST(Inclination, BrouwerMeanMotionFollowsTheSignOfTheCorrection)
     EXPECT_GT(init(s).xno, s.xno);
 }
 
+// Near-earth points take sin i and cos i of the epoch inclination from the
+// record: they must be the run time's sine and cosine of incl0, bit for bit.
+TEST(Inclination, RecordKeepsTheRunTimesSineAndCosine)
+{
+    for (const double incl : {0.0, 1e-9, 0.9, k_pi / 2.0, 2.5, k_pi}) {
+        Set s;
+        s.incl = incl;
+        const SatelliteRecord rec = init(s);
+        volatile double x = rec.incl0;
+        EXPECT_EQ(bits(rec.sin_incl0), bits(std::sin(x))) << incl;
+        EXPECT_EQ(bits(rec.cos_incl0), bits(std::cos(x))) << incl;
+    }
+}
+
 #undef NEAR_TEST_FINITE
 
 // ------------------------------------------------------------ the record
