@@ -1,8 +1,9 @@
 // fmod(x, 2pi), the model's reduction of an angle, without a call.
 //
-// fmod is exact: x - N*2pi, N the quotient |x|/2pi truncated and x's sign
-// kept, is a double. Any method that computes that value exactly gives the
-// standard library's result bit for bit. Here, for |x| < k_direct_limit:
+// fmod is exact: its value, |x| - N*2pi with N the quotient |x|/2pi
+// truncated, given the sign of x, is a double. Any method that computes that
+// value exactly gives the standard library's result bit for bit. Here, for
+// |x| < k_direct_limit:
 //   n is the quotient rounded to the nearest integer, from |x| times the
 //     rounded 1/2pi: it is N or N + 1, and |x| - n*2pi lies within
 //     2pi/2 (and a rounding error) of zero;
