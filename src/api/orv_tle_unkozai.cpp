@@ -45,7 +45,9 @@ void Orv_tle_unkozai(const double* mean_motion, const double* ecc,
             e[l] = ecc[kl];
             inc[l] = incl[kl];
         }
-        const BrouwerLanes b = kozai_to_brouwer(first_lanes(lanes), g.xke, g.j2, xno_kozai, e, inc);
+        const LaneMask active = first_lanes(lanes);
+        const BrouwerLanes b =
+            kozai_to_brouwer(active, g.xke, g.j2, xno_kozai, e, cos(active, inc));
         for (int l = 0; l < lanes; ++l) {
             const std::size_t kl = k + static_cast<std::size_t>(l);
             semi_major_axis[kl] = canonical(b.a0[l] * g.radius_earth * 1000.0);

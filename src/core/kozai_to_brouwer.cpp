@@ -3,13 +3,13 @@
 #include "model_constants.h"
 
 BrouwerLanes kozai_to_brouwer(const LaneMask& active, double xke, double j2,
-                              const Lanes& xno_kozai, const Lanes& ecc, const Lanes& incl)
+                              const Lanes& xno_kozai, const Lanes& ecc, const Lanes& cos_incl)
 {
     BrouwerLanes b;
     b.ecc_sq = ecc * ecc;
     b.beta_sq = 1.0 - b.ecc_sq;
     b.beta = sqrt(b.beta_sq);
-    b.cos_incl = cos(active, incl);
+    b.cos_incl = cos_incl;
     b.cos_sq = b.cos_incl * b.cos_incl;
 
     // Semi-major axis from the Kozai mean motion, then the first-order
@@ -28,7 +28,8 @@ BrouwerLanes kozai_to_brouwer(const LaneMask& active, double xke, double j2,
 BrouwerMeanMotion kozai_to_brouwer(double xke, double j2, double xno_kozai,
                                    double ecc, double incl)
 {
-    const BrouwerLanes b = kozai_to_brouwer(first_lanes(1), xke, j2, broadcast(xno_kozai),
-                                            broadcast(ecc), broadcast(incl));
+    const LaneMask one = first_lanes(1);
+    const BrouwerLanes b = kozai_to_brouwer(one, xke, j2, broadcast(xno_kozai), broadcast(ecc),
+                                            cos(one, broadcast(incl)));
     return {b.ecc_sq[0], b.beta_sq[0], b.beta[0], b.cos_incl[0], b.cos_sq[0], b.xno[0], b.a0[0]};
 }

@@ -23,7 +23,8 @@ struct BrouwerLanes {
 BrouwerMeanMotion kozai_to_brouwer(double xke, double j2, double xno_kozai,
                                    double ecc, double incl);
 
-// kozai_to_brouwer on every lane; the mathematics functions are called for
-// the lanes of `active` only (the others hold no result).
+// kozai_to_brouwer on every lane, from the cosine of the inclination (which
+// initialisation takes together with the sine); the mathematics functions
+// are called for the lanes of `active` only (the others hold no result).
 BrouwerLanes kozai_to_brouwer(const LaneMask& active, double xke, double j2,
-                              const Lanes& xno_kozai, const Lanes& ecc, const Lanes& incl);
+                              const Lanes& xno_kozai, const Lanes& ecc, const Lanes& cos_incl);

@@ -37,14 +37,14 @@ void sgp4_init_terms_points(GravityModel model, OperationMode mode, const InitPo
     Lanes qs4 = broadcast(x_default * x_default * x_default * x_default);
 
     // 4. Brouwer mean motion replaces the Kozai one.
-    const BrouwerLanes b = kozai_to_brouwer(active, g.xke, g.j2, xno_kozai, ecc0, incl0);
+    Lanes sigma, theta;
+    sin_cos(active, incl0, sigma, theta);
+    const BrouwerLanes b = kozai_to_brouwer(active, g.xke, g.j2, xno_kozai, ecc0, theta);
     const Lanes xno = b.xno;
     const Lanes a0 = b.a0;
     const Lanes beta_sq = b.beta_sq;
     const Lanes beta = b.beta;
-    const Lanes theta = b.cos_incl;
     const Lanes theta_sq = b.cos_sq;
-    const Lanes sigma = sin(active, incl0);
     const Lanes p0 = a0 * beta_sq;
     const Lanes p0_sq = p0 * p0;
     const Lanes rp = a0 * (1.0 - ecc0);
