@@ -217,14 +217,14 @@ void sgp4_propagate_points(const GravityConstants& g, const LaneRecords& R,
         sin_cos(iterating, ecc_lon, se_k, ce_k);
         Lanes d = (u_kepler - ayn * ce_k + axn * se_k - ecc_lon) / (1.0 - ce_k * axn - se_k * ayn);
         for (int l = 0; l < k_lanes; ++l) {
-            if (std::fabs(d[l]) >= 0.95) d[l] = d[l] > 0.0 ? 0.95 : -0.95;
+            d[l] = std::fabs(d[l]) >= 0.95 ? std::copysign(0.95, d[l]) : d[l];
         }
         ecc_lon = select(iterating, ecc_lon + d, ecc_lon);
         delta_e = select(iterating, d, delta_e);
         se = select(iterating, se_k, se);
         ce = select(iterating, ce_k, ce);
         for (int l = 0; l < k_lanes; ++l) {
-            iterating.on[l] = iterating.on[l] && std::fabs(delta_e[l]) >= 1.0e-12 && k + 1 <= 10;
+            iterating.on[l] = iterating.on[l] & (std::fabs(delta_e[l]) >= 1.0e-12) & (k + 1 <= 10);
         }
     }
 
