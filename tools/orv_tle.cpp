@@ -26,8 +26,7 @@
 #include "element_set.h"
 #include "input_source.h"
 #include "library_loader.h"
-#include "omm_reader.h"
-#include "tle_reader.h"
+#include "propagate_sets.h"
 #include "utc_time.h"
 
 namespace {
@@ -199,20 +198,6 @@ void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& 
     }
 }
 
-const char* status_text(int32_t status)
-{
-    switch (status) {
-    case 0: return "success";
-    case 1: return "mean eccentricity out of range";
-    case 2: return "mean motion not positive";
-    case 3: return "perturbed eccentricity out of range";
-    case 4: return "semi-latus rectum negative";
-    case 6: return "decayed";
-    case -999: return "osculating elements not defined";
-    default: return "unknown status";
-    }
-}
-
 // Shortest decimal that reads back as the same double.
 void put_number(std::string& out, double v, bool json)
 {
@@ -306,7 +291,7 @@ public:
                 else line_ += "null";
             }
             line_ += ",\"status\":" + std::to_string(status) + ",\"status_text\":";
-            put_json_text(line_, status_text(status));
+            put_json_text(line_, point_status_text(status));
             line_ += '}';
         } else {
             line_ += std::to_string(s.catalog_number);
@@ -323,7 +308,7 @@ public:
                     put_number(line_, k < 3 ? pos[k] : k < 6 ? vel[k - 3] : el[k - 6], false);
             }
             line_ += ',' + std::to_string(status) + ',';
-            line_ += status_text(status);
+            line_ += point_status_text(status);
             line_ += '\n';
         }
         std::fwrite(line_.data(), 1, line_.size(), stdout);
@@ -499,14 +484,7 @@ int main(int argc, char** argv)
             const std::string source = from_stdin ? std::string("<stdin>") : input;
             InputSource bytes(in);
             const InputFormat format = options.format_given ? options.input_format : bytes.detect();
-            std::unique_ptr<ElementReader> reader;
-            switch (format) {
-            case InputFormat::tle: reader.reset(new TleReader(bytes, source)); break;
-            case InputFormat::csv: reader = make_csv_reader(bytes, source); break;
-            case InputFormat::kvn: reader = make_kvn_reader(bytes, source); break;
-            case InputFormat::json: reader = make_json_reader(bytes, source, error); break;
-            case InputFormat::xml: reader = make_xml_reader(bytes, source, error); break;
-            }
+            std::unique_ptr<ElementReader> reader = make_element_reader(bytes, source, format, error);
             if (!reader) {
                 if (!from_stdin) std::fclose(in);
                 progress.clear();

@@ -1,6 +1,7 @@
 #include "input_source.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -78,11 +79,17 @@ InputSource::InputSource(std::FILE* in) : in_(in)
     buffer_ += static_cast<char>(c0);
 }
 
+InputSource::InputSource(std::string text) : in_(nullptr), buffer_(std::move(text))
+{
+    if (buffer_.compare(0, 3, "\xef\xbb\xbf") == 0) pos_ = 3;
+}
+
 bool InputSource::read_all(std::string& out)
 {
     out.append(buffer_, pos_, std::string::npos);
     buffer_.clear();
     pos_ = 0;
+    if (in_ == nullptr) return true;
     char chunk[65536];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, in_)) > 0) out.append(chunk, n);
@@ -96,7 +103,7 @@ InputFormat InputSource::detect()
     std::size_t first = std::string::npos;
     for (;;) {
         if (scan == buffer_.size()) {
-            if (buffer_.size() - pos_ >= k_detect_limit) break;
+            if (buffer_.size() - pos_ >= k_detect_limit || in_ == nullptr) break;
             const int c = std::getc(in_);
             if (c == EOF) break;
             buffer_ += static_cast<char>(c);

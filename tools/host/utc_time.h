@@ -1,8 +1,9 @@
-// Calendar arithmetic for orv-tle: civil dates, ISO 8601 date-times and
+// Calendar arithmetic of the host library: civil dates, ISO 8601 date-times and
 // durations, counted in days since 1950 January 1, 0 h UTC. Every day has
 // 86400 s (no leap seconds), as in the element sets' own epochs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,5 +38,13 @@ bool parse_iso_datetime(const std::string& text, UtcInstant& out);
 // into seconds. Years, months and weeks are refused.
 bool parse_iso_duration(const std::string& text, double& seconds);
 
-// YYYY-MM-DDThh:mm:ss.fffZ, rounded to the millisecond.
+// Size of YYYY-MM-DDThh:mm:ss.fffZ with its NUL.
+constexpr std::size_t k_utc_text_size = 25;
+
+// YYYY-MM-DDThh:mm:ss.fffZ, rounded to the millisecond, into `out`
+// (k_utc_text_size bytes). False, with "" written, for a year outside
+// 0..9999.
+bool format_utc(const UtcInstant& t, char* out);
+
+// The same as a string ("" outside 0..9999).
 std::string format_iso_datetime(const UtcInstant& t);

@@ -1,6 +1,5 @@
 // Loads libOrv_tle at run time by file name and looks up its functions by
-// name, as every host of the library does; the command is never linked
-// against it.
+// name, as every host of the library does; no host is linked against it.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +18,8 @@ struct OrvFunctions {
 };
 
 // Loads the library at `path` (or, when `path` is empty, the first that
-// loads of: beside the running program, the build tree, the loader's own
-// search) and fills `fn`. On failure returns false and explains in `error`.
+// loads of: beside this host library, beside the running program, the
+// build tree, the loader's own search) and fills `fn`. On failure returns false and explains in `error`.
 // `loaded` receives the path that was used.
 bool load_orv_library(const std::string& path, OrvFunctions& fn, std::string& loaded,
                       std::string& error);

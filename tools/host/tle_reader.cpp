@@ -84,6 +84,21 @@ bool parse_decimal(const std::string& field, double& value)
     return true;
 }
 
+// Columns 10-17 of line 1, "YYNNNPPP" (launch year, launch number, piece),
+// as YYYY-NNNP...; empty when blank or not of that form. Not a field of the
+// model, so a malformed designator rejects nothing.
+std::string designator_from_columns(const std::string& field)
+{
+    const std::string f = trimmed(field);
+    if (f.size() < 6) return std::string();
+    for (std::size_t k = 0; k < 5; ++k)
+        if (!is_digit(f[k])) return std::string();
+    for (std::size_t k = 5; k < f.size(); ++k)
+        if (!(f[k] >= 'A' && f[k] <= 'Z')) return std::string();
+    const int yy = (f[0] - '0') * 10 + (f[1] - '0');
+    return std::string(yy >= 57 ? "19" : "20") + f.substr(0, 2) + "-" + f.substr(2);
+}
+
 // Eight columns "smmmmmse": sign (blank, + or -), five mantissa digits
 // after an implied decimal point, exponent sign and one exponent digit;
 // " 12345-4" is 0.12345e-4.
@@ -243,6 +258,7 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
                " revolutions per day is not positive";
 
     set.catalog_number = number1;
+    set.designator = designator_from_columns(columns(a, 10, 17));
     set_epoch(set, days_from_civil(year, 1, 1) + (day_of_year - 1), fraction_digits);
     set_mean_elements(set, ecc, angles[0].value, angles[1].value, angles[2].value,
                       angles[3].value, revs_per_day, bstar);

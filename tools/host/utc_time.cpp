@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -187,7 +188,7 @@ bool parse_iso_duration(const std::string& s, double& seconds)
     return any;
 }
 
-std::string format_iso_datetime(const UtcInstant& t)
+bool format_utc(const UtcInstant& t, char* out)
 {
     std::int64_t day = t.day;
     double ms = std::floor(t.second * 1000.0 + 0.5);
@@ -196,10 +197,32 @@ std::string format_iso_datetime(const UtcInstant& t)
         ++day;
     }
     const CivilDate d = civil_from_days(day);
+    if (d.year < 0 || d.year > 9999) {
+        out[0] = '\0';
+        return false;
+    }
+    // Fields written digit by digit, right to left.
+    const auto put = [](char* at, long value, int width) {
+        for (int k = width - 1; k >= 0; --k) {
+            at[k] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
     const long total = static_cast<long>(ms);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02dT%02ld:%02ld:%02ld.%03ldZ",
-                  static_cast<long long>(d.year), d.month, d.day, total / 3600000,
-                  total / 60000 % 60, total / 1000 % 60, total % 1000);
-    return buffer;
+    std::memcpy(out, "0000-00-00T00:00:00.000Z", k_utc_text_size);
+    put(out, static_cast<long>(d.year), 4);
+    put(out + 5, d.month, 2);
+    put(out + 8, d.day, 2);
+    put(out + 11, total / 3600000, 2);
+    put(out + 14, total / 60000 % 60, 2);
+    put(out + 17, total / 1000 % 60, 2);
+    put(out + 20, total % 1000, 3);
+    return true;
+}
+
+std::string format_iso_datetime(const UtcInstant& t)
+{
+    char text[k_utc_text_size];
+    format_utc(t, text);
+    return text;
 }

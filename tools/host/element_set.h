@@ -1,4 +1,4 @@
-// One mean element set as the readers of orv-tle hand it on: in the
+// One mean element set as the readers of the host library hand it on: in the
 // library's units, whatever text format it was read from.
 #pragma once
 
@@ -8,6 +8,7 @@
 struct ElementSet {
     std::int64_t catalog_number = 0;  // satellite catalogue number
     std::string name;                 // empty when the input gives none
+    std::string designator;           // international designator, YYYY-NNNP...; empty when none
 
     // Epoch, days since 1950 January 1, 0 h UTC, kept both whole and split:
     // epoch_day + epoch_fraction == epoch, and the split form lets times be

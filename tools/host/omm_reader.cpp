@@ -188,12 +188,12 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
     // The keywords this command reads; every other one is left alone.
     enum Key {
         theory, catalog, epoch, mean_motion, ecc, incl, raan, argp, mean_anomaly, bstar, name,
-        key_count
+        object_id, key_count
     };
     static const char* const k_names[key_count] = {
         "MEAN_ELEMENT_THEORY", "NORAD_CAT_ID", "EPOCH",          "MEAN_MOTION",
         "ECCENTRICITY",        "INCLINATION",  "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
-        "MEAN_ANOMALY",        "BSTAR",        "OBJECT_NAME"};
+        "MEAN_ANOMALY",        "BSTAR",        "OBJECT_NAME",    "OBJECT_ID"};
     const OmmField* found[key_count] = {};
     for (const OmmField& f : r.fields)
         for (int k = 0; k < key_count; ++k)
@@ -243,6 +243,8 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
     set_mean_elements(set, values[ecc], values[incl], values[raan], values[argp],
                       values[mean_anomaly], values[mean_motion], values[bstar]);
     set.name = found[name] != nullptr && has_text(*found[name]) ? trimmed(found[name]->value) : "";
+    set.designator =
+        found[object_id] != nullptr && has_text(*found[object_id]) ? trimmed(found[object_id]->value) : "";
     set.first_line = r.line;
     line = 0;
     return std::string();

@@ -1,4 +1,4 @@
-// Bytes of one input of orv-tle (a file or standard input), with the start
+// Bytes of one input (a file, standard input or text in memory), with the start
 // of it kept aside so that the form of the input can be recognised before
 // any reader consumes it. A leading UTF-8 byte-order mark is dropped.
 #pragma once
@@ -14,13 +14,16 @@ const char* input_format_name(InputFormat format);
 
 class InputSource {
 public:
+    // Reads `in`, which stays owned by the caller.
     explicit InputSource(std::FILE* in);
+    // Reads the bytes of `text`.
+    explicit InputSource(std::string text);
 
     // The next byte, or EOF.
     int get()
     {
         if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_++]);
-        return std::getc(in_);
+        return in_ != nullptr ? std::getc(in_) : EOF;
     }
 
     // Appends the rest of the input to `out`; false on a read error.
@@ -33,7 +36,7 @@ public:
     InputFormat detect();
 
 private:
-    std::FILE* in_;
+    std::FILE* in_;  // null for text in memory
     std::string buffer_;  // bytes read ahead, handed out first
     std::size_t pos_ = 0;
 };

@@ -20,19 +20,34 @@
 
 namespace {
 
-std::string executable_directory()
+// Folder of the file the code at `address` was loaded from (the running
+// program for null), with its trailing separator; "" when unknown.
+std::string module_directory(const void* address)
 {
 #if defined(_WIN32)
+    HMODULE module = nullptr;
+    if (address != nullptr &&
+        !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(address), &module))
+        return std::string();
     char buffer[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    const DWORD n = GetModuleFileNameA(module, buffer, sizeof buffer);
     if (n == 0 || n >= sizeof buffer) return std::string();
     std::string path(buffer, n);
     const std::size_t slash = path.find_last_of("\\/");
 #else
-    std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return std::string();
-    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    std::string path;
+    if (address != nullptr) {
+        Dl_info info;
+        if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::string();
+        path = info.dli_fname;
+    } else {
+        std::vector<char> buffer(4096);
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        if (n <= 0) return std::string();
+        path.assign(buffer.data(), static_cast<std::size_t>(n));
+    }
     const std::size_t slash = path.rfind('/');
 #endif
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -80,8 +95,11 @@ bool load_orv_library(const std::string& path, OrvFunctions& fn, std::string& lo
     if (!path.empty()) {
         candidates.push_back(path);
     } else {
-        const std::string dir = executable_directory();
-        if (!dir.empty()) candidates.push_back(dir + ORV_TLE_LIBRARY_NAME);
+        // Beside this host library, then beside the running program.
+        const std::string own = module_directory(reinterpret_cast<const void*>(&load_orv_library));
+        if (!own.empty()) candidates.push_back(own + ORV_TLE_LIBRARY_NAME);
+        const std::string program = module_directory(nullptr);
+        if (!program.empty() && program != own) candidates.push_back(program + ORV_TLE_LIBRARY_NAME);
         if (*ORV_TLE_BUILD_LIBRARY != '\0') candidates.push_back(ORV_TLE_BUILD_LIBRARY);
         candidates.push_back(ORV_TLE_LIBRARY_NAME);
     }

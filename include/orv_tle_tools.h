@@ -1,0 +1,282 @@
+/*
+ * orv_tle_tools.h - the host library of libOrv_tle: what every host of the
+ * library shares (the command orv-tle, the Python package, the Scilab
+ * module, your own program).
+ *
+ * libOrv_tle propagates mean elements given as numbers. This library does
+ * the rest of a host's work once, so that every host gives the same bits:
+ *   - reading element sets: two-line element sets and orbit mean-element
+ *     messages (JSON, CSV, XML, KVN) into the library's units, every
+ *     rejected record with a one-line message;
+ *   - loading libOrv_tle at run time by file name;
+ *   - propagating a whole catalogue over a grid of times into arrays;
+ *   - UTC date-times and durations in ISO 8601.
+ *
+ * Conventions
+ *   - C linkage. Results are caller-owned arrays, or handles
+ *     (Orv_tools_sets, Orv_tools_library) that the caller frees with the
+ *     matching _free function.
+ *   - Functions that can fail return a status (ORV_TOOLS_OK, or a code
+ *     below) and write a message of at most message_size bytes, NUL
+ *     included, into `message` (which may be NULL when message_size is 0).
+ *   - No global state: every function works on its arguments. Functions
+ *     are safe to call from any number of threads; a handle may be read by
+ *     several threads at once, and must not be freed while in use.
+ *   - Units are the library's: epochs in days since 1950 January 1, 0 h UTC;
+ *     angles in rad; mean motion in rad/s (Kozai); B* per Earth radius;
+ *     times in s; positions in m, velocities in m/s.
+ *   - A UTC instant is a pair (day, second): whole days since 1950 January
+ *     1 and seconds into that day, in [0, 86400). Every day has 86400 s.
+ */
+#ifndef ORV_TLE_TOOLS_H
+#define ORV_TLE_TOOLS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#if defined(ORV_TOOLS_BUILDING)
+#define ORV_TOOLS_API __declspec(dllexport)
+#else
+#define ORV_TOOLS_API __declspec(dllimport)
+#endif
+#else
+#define ORV_TOOLS_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Statuses. */
+#define ORV_TOOLS_OK 0
+#define ORV_TOOLS_REJECTED 1 /* some records rejected; the others were read */
+#define ORV_TOOLS_FAILED 2   /* nothing done: unreadable input, bad argument, no library */
+
+/* Input forms. */
+#define ORV_TOOLS_FORMAT_AUTO 0 /* recognised from the content */
+#define ORV_TOOLS_FORMAT_TLE 1  /* two-line element sets, name lines optional */
+#define ORV_TOOLS_FORMAT_JSON 2 /* orbit mean-element messages: a JSON array or object */
+#define ORV_TOOLS_FORMAT_CSV 3  /* ... CSV with a header row of keywords */
+#define ORV_TOOLS_FORMAT_XML 4  /* ... XML, <omm> alone or in <ndm> */
+#define ORV_TOOLS_FORMAT_KVN 5  /* ... KEYWORD = value lines */
+
+/* Length of a formatted UTC date-time with its NUL: "2026-12-21T06:00:00.000Z". */
+#define ORV_TOOLS_UTC_SIZE 25
+
+/* ------------------------------------------------------------------------
+ * Element sets
+ * ------------------------------------------------------------------------ */
+
+typedef struct Orv_tools_sets Orv_tools_sets;
+
+/*
+ * Orv_tools_read_file: reads every element set of a file.
+ *
+ * Given:
+ *   path          file to read (the name also stands in messages)
+ *   format        ORV_TOOLS_FORMAT_*; AUTO recognises the form from the content
+ *   strict        nonzero: stop at the first rejected record
+ * Returned:
+ *   sets          the sets read, in input order; NULL on ORV_TOOLS_FAILED.
+ *                 Free with Orv_tools_sets_free.
+ *   message       the first message: the rejected record's, or why nothing
+ *                 was read ("<file>:<line>: <field>: <what was wrong>")
+ * Status:
+ *   ORV_TOOLS_OK        every record read
+ *   ORV_TOOLS_REJECTED  some records rejected; every message is kept in
+ *                       the sets (Orv_tools_sets_error), the good sets read
+ *                       (with strict, those before the first rejected one)
+ *   ORV_TOOLS_FAILED    the file cannot be opened or read, the form cannot
+ *                       be parsed by this build, or an argument is invalid
+ */
+ORV_TOOLS_API int32_t Orv_tools_read_file(const char *path, int32_t format, int32_t strict,
+                                          Orv_tools_sets **sets, char *message,
+                                          size_t message_size);
+
+/*
+ * Orv_tools_read_text: as Orv_tools_read_file, from `length` bytes at
+ * `text`; `source` names the text in messages (NULL: "<text>").
+ */
+ORV_TOOLS_API int32_t Orv_tools_read_text(const char *text, size_t length, const char *source,
+                                          int32_t format, int32_t strict, Orv_tools_sets **sets,
+                                          char *message, size_t message_size);
+
+/* Frees sets read by Orv_tools_read_*; NULL is allowed. */
+ORV_TOOLS_API void Orv_tools_sets_free(Orv_tools_sets *sets);
+
+/* Number of element sets held (0 for NULL). */
+ORV_TOOLS_API int64_t Orv_tools_sets_count(const Orv_tools_sets *sets);
+
+/*
+ * Orv_tools_sets_elements: the mean elements of every set, in the units of
+ * Orv_tle_sgp4, each array Orv_tools_sets_count long; an array may be NULL
+ * when not wanted.
+ *
+ * Returned:
+ *   epoch         days since 1950 January 1, 0 h UTC
+ *   ecc           mean eccentricity
+ *   incl, argp, raan, mean_anomaly   rad
+ *   mean_motion   Kozai mean motion, rad/s
+ *   bstar         B*, per Earth radius
+ */
+ORV_TOOLS_API void Orv_tools_sets_elements(const Orv_tools_sets *sets, double *epoch,
+                                           double *ecc, double *incl, double *argp,
+                                           double *raan, double *mean_anomaly,
+                                           double *mean_motion, double *bstar);
+
+/*
+ * Orv_tools_sets_epochs: every epoch split into whole days since 1950
+ * January 1 (`day`) and the fraction of the day in [0, 1) (`fraction`), as
+ * read, without the rounding of their sum. Either array may be NULL.
+ */
+ORV_TOOLS_API void Orv_tools_sets_epochs(const Orv_tools_sets *sets, int64_t *day,
+                                         double *fraction);
+
+/* Catalogue numbers of every set into `catalog` (Orv_tools_sets_count long). */
+ORV_TOOLS_API void Orv_tools_sets_catalogs(const Orv_tools_sets *sets, int64_t *catalog);
+
+/*
+ * Text of set `index` (0-based), valid until the sets are freed; "" when
+ * the input gives none or index is out of range:
+ *   _name        the object's name
+ *   _designator  the international designator as YYYY-NNNP...
+ */
+ORV_TOOLS_API const char *Orv_tools_sets_name(const Orv_tools_sets *sets, int64_t index);
+ORV_TOOLS_API const char *Orv_tools_sets_designator(const Orv_tools_sets *sets, int64_t index);
+
+/* Line of the input where set `index` starts (0 when unknown or out of range). */
+ORV_TOOLS_API int64_t Orv_tools_sets_line(const Orv_tools_sets *sets, int64_t index);
+
+/*
+ * Rejected records: their number, and message k (0-based; "" out of
+ * range), as the command orv-tle prints them, valid until the sets are
+ * freed.
+ */
+ORV_TOOLS_API int64_t Orv_tools_sets_error_count(const Orv_tools_sets *sets);
+ORV_TOOLS_API const char *Orv_tools_sets_error(const Orv_tools_sets *sets, int64_t k);
+
+/* ------------------------------------------------------------------------
+ * The library and propagation
+ * ------------------------------------------------------------------------ */
+
+typedef struct Orv_tools_library Orv_tools_library;
+
+/*
+ * Orv_tools_load: loads libOrv_tle by file name and looks up its four
+ * functions by name.
+ *
+ * Given:
+ *   path      the library to load; NULL or "" looks in turn beside this host
+ *             library, beside the running program, in the build tree this
+ *             host library was built in, and in the loader's own search
+ * Returned:
+ *   library   the loaded library, NULL on failure; free with
+ *             Orv_tools_library_free
+ *   message   on failure, why (every path tried)
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED
+ */
+ORV_TOOLS_API int32_t Orv_tools_load(const char *path, Orv_tools_library **library,
+                                     char *message, size_t message_size);
+
+/* Frees a library handle (the library itself stays loaded); NULL is allowed. */
+ORV_TOOLS_API void Orv_tools_library_free(Orv_tools_library *library);
+
+/* Path of the library file that was loaded, valid until the handle is freed. */
+ORV_TOOLS_API const char *Orv_tools_library_path(const Orv_tools_library *library);
+
+/*
+ * Orv_tools_propagate_minutes: every set of `sets` at the same offsets from
+ * its own epoch, through Orv_tle_sgp4 (one initialisation per set).
+ *
+ * Given:
+ *   library       a loaded library
+ *   sets          the element sets (S of them)
+ *   gravity_code  72, 84 or 721, as Orv_tle_sgp4
+ *   mode_code     0 ('a') or 1 ('i'), as Orv_tle_sgp4
+ *   minutes       T offsets since each set's epoch, minutes
+ *   count         T
+ *   jobs          threads to use: 0 as many as the process may use, 1 none
+ * Returned (caller-owned, set-major: set s, time t at index s*T + t):
+ *   pos           3*S*T, m, TEME
+ *   vel           3*S*T, m/s, TEME
+ *   elements      6*S*T, osculating elements (m, rad), as Orv_tle_sgp4;
+ *                 may be NULL
+ *   point_status  S*T, the statuses of Orv_tle_sgp4
+ *   message       on failure, why
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (an invalid code or argument: nothing
+ *   is written)
+ *
+ * The time of a point, in seconds, is minutes[t] * 60; every value equals
+ * the value of a direct call of Orv_tle_sgp4 for the same set and times.
+ */
+ORV_TOOLS_API int32_t Orv_tools_propagate_minutes(
+    const Orv_tools_library *library, const Orv_tools_sets *sets, int32_t gravity_code,
+    int32_t mode_code, const double *minutes, int64_t count, int32_t jobs, double *pos,
+    double *vel, double *elements, int32_t *point_status, char *message, size_t message_size);
+
+/*
+ * Orv_tools_propagate_utc: every set of `sets` at the same UTC instants;
+ * as Orv_tools_propagate_minutes, with the times given as T instants
+ * (utc_day[t], utc_second[t]). The time since a set's epoch is the one of
+ * Orv_tools_seconds_since_epoch.
+ */
+ORV_TOOLS_API int32_t Orv_tools_propagate_utc(
+    const Orv_tools_library *library, const Orv_tools_sets *sets, int32_t gravity_code,
+    int32_t mode_code, const int64_t *utc_day, const double *utc_second, int64_t count,
+    int32_t jobs, double *pos, double *vel, double *elements, int32_t *point_status,
+    char *message, size_t message_size);
+
+/*
+ * Orv_tools_seconds_since_epoch: the time of the UTC instants
+ * (utc_day[t], utc_second[t]), t < count, since the epoch of set `index`,
+ * in s, into seconds[t]: the difference of days times 86400 plus the
+ * difference of seconds into the day, each exact as read.
+ * Status: ORV_TOOLS_OK, or ORV_TOOLS_FAILED for an index out of range.
+ */
+ORV_TOOLS_API int32_t Orv_tools_seconds_since_epoch(const Orv_tools_sets *sets, int64_t index,
+                                                    const int64_t *utc_day,
+                                                    const double *utc_second, int64_t count,
+                                                    double *seconds);
+
+/* Text of a point status of Orv_tle_sgp4 ("success", "decayed", ...). */
+ORV_TOOLS_API const char *Orv_tools_status_text(int32_t point_status);
+
+/* ------------------------------------------------------------------------
+ * UTC date-times and durations
+ * ------------------------------------------------------------------------ */
+
+/*
+ * Orv_tools_parse_utc: an ISO 8601 date-time, YYYY-MM-DD, YYYY-MM-DDThh:mm
+ * or YYYY-MM-DDThh:mm:ss[.fff], with an optional zone Z, +hh:mm, -hh:mm,
+ * +hhmm or -hhmm (none means UTC), to a UTC instant (day, second).
+ * Status: ORV_TOOLS_OK, or ORV_TOOLS_FAILED (not such a date-time; nothing
+ * written).
+ */
+ORV_TOOLS_API int32_t Orv_tools_parse_utc(const char *text, int64_t *day, double *second);
+
+/*
+ * Orv_tools_parse_duration: an ISO 8601 duration of days, hours, minutes
+ * and seconds (PnDTnHnMnS, parts may be left out, seconds may have a
+ * fraction) to s. Years, months and weeks are refused.
+ * Status: ORV_TOOLS_OK, or ORV_TOOLS_FAILED (nothing written).
+ */
+ORV_TOOLS_API int32_t Orv_tools_parse_duration(const char *text, double *seconds);
+
+/*
+ * Orv_tools_format_utc: the instant (day, second) as
+ * YYYY-MM-DDThh:mm:ss.fffZ, rounded to the millisecond, into `buffer` of
+ * `size` bytes (ORV_TOOLS_UTC_SIZE suffice).
+ * Status: ORV_TOOLS_OK, or ORV_TOOLS_FAILED (buffer too small, or a year
+ * outside 0..9999; buffer gets "" when size > 0).
+ */
+ORV_TOOLS_API int32_t Orv_tools_format_utc(int64_t day, double second, char *buffer,
+                                           size_t size);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ORV_TLE_TOOLS_H */

@@ -1,0 +1,27 @@
+#include "read_element_sets.h"
+
+#include <memory>
+
+#include "element_reader.h"
+
+ReadStatus read_element_sets(InputSource& in, const std::string& source, bool detect,
+                             InputFormat format, bool strict, ElementSetList& list,
+                             std::string& failure)
+{
+    const InputFormat form = detect ? in.detect() : format;
+    std::unique_ptr<ElementReader> reader = make_element_reader(in, source, form, failure);
+    if (!reader) return ReadStatus::failed;
+    ElementSet set;
+    std::string message;
+    for (;;) {
+        const ElementReader::Result r = reader->next(set, message);
+        if (r == ElementReader::Result::end) break;
+        if (r == ElementReader::Result::set) {
+            list.sets.push_back(set);
+            continue;
+        }
+        list.errors.push_back(message);
+        if (strict) break;
+    }
+    return list.errors.empty() ? ReadStatus::ok : ReadStatus::rejected;
+}
