@@ -275,6 +275,101 @@ ORV_TOOLS_API int32_t Orv_tools_parse_duration(const char *text, double *seconds
 ORV_TOOLS_API int32_t Orv_tools_format_utc(int64_t day, double second, char *buffer,
                                            size_t size);
 
+/* ------------------------------------------------------------------------
+ * By-address forms
+ *
+ * Reading for hosts that call C functions with every argument by address
+ * and know no handles, 64-bit integers or sizes (Scilab's call, for one):
+ * every argument is the address of one int32, of doubles, or of chars.
+ * Each function reads the whole file itself, so a host calls
+ * Orv_tools_read_count to size its arrays and then Orv_tools_read_arrays
+ * to fill them; the values are those of Orv_tools_read_file and its
+ * accessors. The status is written last of all, and always (when `status`
+ * is not NULL).
+ * ------------------------------------------------------------------------ */
+
+/*
+ * Orv_tools_read_count: what reading a file gives, in numbers.
+ *
+ * Given:
+ *   1  path           char[]  in   file to read, NUL-terminated (the name
+ *                                  also stands in messages)
+ *   2  format         int32   in   ORV_TOOLS_FORMAT_*
+ *   3  strict         int32   in   nonzero: stop at the first rejected record
+ *   10 message_size   int32   in   bytes at `message`; <= 0: no message
+ * Returned:
+ *   4  count          int32   out  number of element sets read
+ *   5  error_count    int32   out  number of rejected records
+ *   6  names_size     int32   out  bytes the names take in
+ *                                  Orv_tools_read_arrays, NUL included
+ *   7  messages_size  int32   out  bytes the whole message takes, NUL included
+ *   8  status         int32   out  as Orv_tools_read_file: ORV_TOOLS_OK,
+ *                                  ORV_TOOLS_REJECTED, ORV_TOOLS_FAILED
+ *                                  (then 4 to 7 are 0)
+ *   9  message        char[]  out  every message of a rejected record, one a
+ *                                  line ("<file>:<line>: <field>: <what was
+ *                                  wrong>", as orv-tle prints them), or why
+ *                                  nothing was read; "" on ORV_TOOLS_OK. Cut
+ *                                  to message_size - 1 bytes and a NUL.
+ *
+ * Notes:
+ *   1. More than 2^31 - 1 sets, or names or messages as long, fail.
+ */
+ORV_TOOLS_API void Orv_tools_read_count(const char *path, const int32_t *format,
+                                        const int32_t *strict, int32_t *count,
+                                        int32_t *error_count, int32_t *names_size,
+                                        int32_t *messages_size, int32_t *status, char *message,
+                                        const int32_t *message_size);
+
+/*
+ * Orv_tools_read_arrays: every element set of a file into arrays.
+ *
+ * Given:
+ *   1  path           char[]  in   file to read, NUL-terminated
+ *   2  format         int32   in   ORV_TOOLS_FORMAT_*
+ *   3  strict         int32   in   nonzero: stop at the first rejected record
+ *   4  capacity       int32   in   length of each array 6 to 14
+ *   16 names_size     int32   in   bytes at `names`
+ *   19 message_size   int32   in   bytes at `message`; <= 0: no message
+ * Returned (set k at index k, in input order; nothing beyond `count`):
+ *   5  count          int32     out  number of element sets written
+ *   6  epoch          double[]  out  days since 1950 January 1, 0 h UTC
+ *   7  ecc            double[]  out  mean eccentricity
+ *   8  incl           double[]  out  mean inclination, rad
+ *   9  argp           double[]  out  mean argument of perigee, rad
+ *   10 raan           double[]  out  mean right ascension of the node, rad
+ *   11 mean_anomaly   double[]  out  mean anomaly, rad
+ *   12 mean_motion    double[]  out  Kozai mean motion, rad/s
+ *   13 bstar          double[]  out  B*, per Earth radius
+ *   14 catalog        double[]  out  catalogue number (an integer)
+ *   15 names          char[]    out  the names, one a line in set order
+ *                                    (lines separated by a newline, none
+ *                                    after the last), NUL-terminated; a
+ *                                    set without a name has an empty line;
+ *                                    a line break within a name is a space
+ *   17 status         int32     out  as Orv_tools_read_file; also
+ *                                    ORV_TOOLS_FAILED when the file holds
+ *                                    more than `capacity` sets or its names
+ *                                    need more than names_size bytes (then
+ *                                    count is 0 and nothing else is written
+ *                                    but the message)
+ *   18 message        char[]    out  as for Orv_tools_read_count
+ *
+ * Notes:
+ *   1. The sizes Orv_tools_read_count returns for the same file are
+ *      enough: capacity = count, names_size and message_size as returned.
+ *   2. With ORV_TOOLS_REJECTED the sets that were read are written, and
+ *      the message holds every rejected record's.
+ */
+ORV_TOOLS_API void Orv_tools_read_arrays(const char *path, const int32_t *format,
+                                         const int32_t *strict, const int32_t *capacity,
+                                         int32_t *count, double *epoch, double *ecc,
+                                         double *incl, double *argp, double *raan,
+                                         double *mean_anomaly, double *mean_motion,
+                                         double *bstar, double *catalog, char *names,
+                                         const int32_t *names_size, int32_t *status,
+                                         char *message, const int32_t *message_size);
+
 #ifdef __cplusplus
 }
 #endif
