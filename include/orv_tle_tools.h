@@ -156,6 +156,19 @@ ORV_TOOLS_API int64_t Orv_tools_sets_line(const Orv_tools_sets *sets, int64_t in
 ORV_TOOLS_API int64_t Orv_tools_sets_error_count(const Orv_tools_sets *sets);
 ORV_TOOLS_API const char *Orv_tools_sets_error(const Orv_tools_sets *sets, int64_t k);
 
+/*
+ * Orv_tools_sets_select: new sets holding the sets of `sets` at index[k],
+ * k < count, in that order (an index may repeat), without the messages of
+ * rejected records.
+ * Returned:
+ *   selected      the new sets, NULL on failure; free with Orv_tools_sets_free
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (an index out of range, a negative
+ *   count, or no memory)
+ */
+ORV_TOOLS_API int32_t Orv_tools_sets_select(const Orv_tools_sets *sets, const int64_t *index,
+                                            int64_t count, Orv_tools_sets **selected);
+
 /* ------------------------------------------------------------------------
  * The library and propagation
  * ------------------------------------------------------------------------ */

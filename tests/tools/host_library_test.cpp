@@ -130,6 +130,31 @@ TEST(HostLibraryRead, EveryFormGivesTheSameDoubles)
     Orv_tools_sets_free(kvn);
 }
 
+TEST(HostLibraryRead, SelectionHoldsTheChosenSetsInOrder)
+{
+    Orv_tools_sets* sets = parse(k_tle, ORV_TOOLS_FORMAT_AUTO, 0, ORV_TOOLS_REJECTED);
+    const int64_t index[3] = {1, 0, 1};
+    Orv_tools_sets* selected = nullptr;
+    ASSERT_EQ(Orv_tools_sets_select(sets, index, 3, &selected), ORV_TOOLS_OK);
+    ASSERT_EQ(Orv_tools_sets_count(selected), 3);
+    int64_t catalog[3];
+    Orv_tools_sets_catalogs(selected, catalog);
+    EXPECT_EQ(catalog[0], 90003);
+    EXPECT_EQ(catalog[1], 90001);
+    EXPECT_EQ(catalog[2], 90003);
+    EXPECT_STREQ(Orv_tools_sets_name(selected, 0), "ORV-HEO 3");
+    EXPECT_EQ(Orv_tools_sets_line(selected, 0), 8);
+    EXPECT_EQ(Orv_tools_sets_error_count(selected), 0);
+    Orv_tools_sets_free(selected);
+
+    const int64_t outside[2] = {0, 2};
+    selected = reinterpret_cast<Orv_tools_sets*>(&selected);
+    EXPECT_EQ(Orv_tools_sets_select(sets, outside, 2, &selected), ORV_TOOLS_FAILED);
+    EXPECT_EQ(selected, nullptr);
+    EXPECT_EQ(Orv_tools_sets_select(sets, index, -1, &selected), ORV_TOOLS_FAILED);
+    Orv_tools_sets_free(sets);
+}
+
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
 {
     Orv_tools_sets* sets = reinterpret_cast<Orv_tools_sets*>(&sets);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -230,6 +231,24 @@ const char* Orv_tools_sets_error(const Orv_tools_sets* sets, int64_t k)
     if (sets == nullptr || k < 0 || static_cast<uint64_t>(k) >= sets->list.errors.size())
         return "";
     return sets->list.errors[static_cast<std::size_t>(k)].c_str();
+}
+
+int32_t Orv_tools_sets_select(const Orv_tools_sets* sets, const int64_t* index, int64_t count,
+                              Orv_tools_sets** selected)
+{
+    if (selected == nullptr) return ORV_TOOLS_FAILED;
+    *selected = nullptr;
+    if (sets == nullptr || count < 0 || (count > 0 && index == nullptr)) return ORV_TOOLS_FAILED;
+    for (int64_t k = 0; k < count; ++k)
+        if (!in_range(sets, index[k])) return ORV_TOOLS_FAILED;
+    return guarded(nullptr, 0, [&] {
+        std::unique_ptr<Orv_tools_sets> result(new Orv_tools_sets);
+        result->list.sets.reserve(static_cast<std::size_t>(count));
+        for (int64_t k = 0; k < count; ++k)
+            result->list.sets.push_back(sets->list.sets[static_cast<std::size_t>(index[k])]);
+        *selected = result.release();
+        return ORV_TOOLS_OK;
+    });
 }
 
 int32_t Orv_tools_load(const char* path, Orv_tools_library** library, char* message,
