@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Linux library into a temporary prefix, checks what went where,
 # and builds, links and runs a small C consumer against the installed tree in
-# both usual ways: the CMake package and pkg-config.
+# both usual ways: the CMake package and pkg-config. Then the host library
+# (a C consumer of its installed header and library), the installed orv-tle
+# on the installed example, and its manual page against its --help.
+# ORV_PLATFORM_BUILD names the build folder [build-platform].
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib.sh
 
 ensure_packages build-essential cmake ninja-build pkg-config libgtest-dev
 
-build=build-platform
+build="${ORV_PLATFORM_BUILD:-build-platform}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target Orv_tle -j "$(jobs)"
+cmake --build "$build" --target Orv_tle Orv_tle_tools orv-tle orv_tle_manual -j "$(jobs)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +35,19 @@ version=${real##*/libOrv_tle.so.}
 [ "$(readlink "$libdir/$soname")" = "$(basename "$real")" ] || fail "$soname does not link to $real"
 [ -L "$libdir/libOrv_tle.so" ] || fail "no libOrv_tle.so link"
 echo "installed libOrv_tle $version (SONAME $soname) under $prefix"
+[ -f "$prefix/include/orv_tle_tools.h" ] || fail "no include/orv_tle_tools.h"
+tools_real="$libdir/libOrv_tle_tools.so.$version"
+[ -f "$tools_real" ] || fail "no $tools_real"
+tools_soname=$(objdump -p "$tools_real" | awk '$1 == "SONAME" { print $2 }')
+[ "$tools_soname" = "libOrv_tle_tools.so.${version%%.*}" ] || fail "SONAME '$tools_soname' for $tools_real"
+[ "$(readlink "$libdir/$tools_soname")" = "$(basename "$tools_real")" ] ||
+  fail "$tools_soname does not link to $tools_real"
+[ -L "$libdir/libOrv_tle_tools.so" ] || fail "no libOrv_tle_tools.so link"
+[ -x "$prefix/bin/orv-tle" ] || fail "no bin/orv-tle"
+manual="$prefix/share/man/man1/orv-tle.1.gz"
+[ -f "$manual" ] || fail "no share/man/man1/orv-tle.1.gz"
+example="$prefix/share/orv-tle/examples/catalogue.tle"
+[ -f "$example" ] || fail "no share/orv-tle/examples/catalogue.tle"
 
 # 1. CMake package: find_package(Orv_tle) -> Orv_tle::Orv_tle.
 cmake -S tests/install/consumer -B "$work/consumer-cmake" -G Ninja \
@@ -49,4 +65,41 @@ cc -std=c99 -Wall -Werror -o "$work/orv_tle_consumer_pc" tests/install/consumer/
   $(pkg-config --cflags orv_tle) $(pkg-config --libs orv_tle) -lm \
   -Wl,-rpath,"$(pkg-config --variable=libdir orv_tle)"
 "$work/orv_tle_consumer_pc"
-echo "install: 2 passed, 0 failed"
+
+# 3. The host library: its installed header and library, and its lookup of
+# libOrv_tle beside itself.
+cc -std=c99 -Wall -Werror -o "$work/tools_consumer" tests/install/tools_consumer.c \
+  -I"$prefix/include" -L"$libdir" -lOrv_tle_tools -lm -Wl,-rpath,"$libdir"
+"$work/tools_consumer" "$example" "$libdir"
+
+# 4. The installed command on the installed example, from a folder outside
+# both trees: the CSV header and four sets of 25 points, and the libraries
+# it loaded.
+(cd / && LD_DEBUG=files "$prefix/bin/orv-tle" "$example") >"$work/example.csv" 2>"$work/ld.log"
+header="catalog,name,minutes,utc,x,y,z,vx,vy,vz,a,e,i,argp,raan,m,status,status_text"
+[ "$(head -n 1 "$work/example.csv")" = "$header" ] || fail "orv-tle: header $(head -n 1 "$work/example.csv")"
+rows=$(($(wc -l <"$work/example.csv") - 1))
+[ "$rows" -eq 100 ] || fail "orv-tle: $rows rows of the example, expected 100"
+for lib in libOrv_tle_tools.so.1 libOrv_tle.so.1; do
+  path=$(sed -n 's/.*calling init: //p' "$work/ld.log" | grep "/$lib" | head -n 1 || true)
+  [ -n "$path" ] && [ "$(dirname "$(readlink -f "$path")")" = "$libdir" ] ||
+    fail "orv-tle loaded $lib from '${path:-nowhere}', not from $libdir"
+done
+echo "installed orv-tle: $rows rows of the example"
+
+# 5. The manual page: every option of --help, the columns and the version.
+zcat "$manual" >"$work/orv-tle.1"
+"$prefix/bin/orv-tle" --help >"$work/help.txt"
+for option in $(grep -oE -- '--[a-z][a-z-]*' "$work/help.txt" | sort -u); do
+  grep -qF -- "${option//-/\\-}" "$work/orv-tle.1" || fail "manual page: no $option"
+done
+grep -qxF "$header" "$work/orv-tle.1" || fail "manual page: no header row $header"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS OUTPUT "EXIT STATUS" EXAMPLES; do
+  grep -qx "\.SH \"\?$section\"\?" "$work/orv-tle.1" || fail "manual page: no section $section"
+done
+grep -q "^\.TH ORV-TLE 1 .*\"libOrv_tle $version\"" "$work/orv-tle.1" || fail "manual page: not of version $version"
+if command -v groff >/dev/null; then
+  warnings=$(groff -man -ww -z "$work/orv-tle.1" 2>&1)
+  [ -z "$warnings" ] || fail "manual page: groff warns: $warnings"
+fi
+echo "install: 5 passed, 0 failed"
