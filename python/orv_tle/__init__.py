@@ -1,0 +1,30 @@
+"""orv_tle: Earth satellites propagated with libOrv_tle, from Python.
+
+    import orv_tle, numpy as np
+    sets = orv_tle.read("catalogue.tle")          # two-line sets or OMM (JSON, CSV, XML, KVN)
+    times = np.datetime64("2026-12-21T06:00") + np.arange(1440) * np.timedelta64(1, "m")
+    r = sets.propagate(times)                     # every set at every time, on threads
+    r.position                                    # (sets, times, 3), m, TEME
+
+Reading and propagating go through the host library libOrv_tle_tools, so
+that the values are those of the command orv-tle for the same input. The
+four exports of libOrv_tle are here too: installed(), getconst(), sgp4(),
+unkozai(), and Library for a library of your choice (see its help for where
+the libraries are found). Units are the library's: m, m/s, rad, rad/s, s;
+epochs in days since 1950 January 1, 0 h UTC; B* per Earth radius.
+"""
+
+from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elements, Library,
+                       Sgp4Result, UnkozaiResult, default_library, getconst, installed, sgp4,
+                       unkozai)
+from ._propagation import Propagation
+from ._sets import ElementSet, ElementSets, ReadError, parse, read
+
+__version__ = "1.0.0"
+
+__all__ = [
+    "read", "parse", "ElementSets", "ElementSet", "ReadError", "Propagation",
+    "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
+    "installed", "getconst", "sgp4", "unkozai", "default_library",
+    "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT",
+]

@@ -1,0 +1,369 @@
+"""libOrv_tle's four exports, and where the libraries are found.
+
+    import orv_tle
+    lib = orv_tle.Library()                   # or orv_tle.Library("/path/libOrv_tle.so")
+    r = lib.sgp4(epoch=28113.25, ecc=0.0006703, incl=0.9013, argp=2.2783,
+                 raan=4.3190, mean_anomaly=5.6728, mean_motion=0.0011432,
+                 bstar=1.027e-4, time=[0.0, 60.0, 120.0])
+    r.position[1]                             # (x, y, z) in m, 60 s after epoch
+
+Where the libraries are looked for:
+  libOrv_tle        the `path` argument, else the environment variable
+                    ORV_TLE_LIBRARY, else the copy installed in this package;
+  libOrv_tle_tools  the `tools` argument, else the environment variable
+                    ORV_TLE_TOOLS_LIBRARY, else beside the libOrv_tle chosen
+                    (in its folder, or in tools/host/ of the CMake build tree
+                    whose src/ holds it), else the copy installed in this
+                    package. It is loaded on first use (reading, propagating
+                    element sets), so that the four exports need libOrv_tle
+                    alone.
+
+Units are those of the library: m, m/s, rad, rad/s, s, epochs in days since
+1950 January 1, 0 h; B* per Earth radius. A status of -1 (a code argument
+outside its table) raises ValueError. Sequences stand for arrays; numpy
+arrays in give numpy arrays out.
+"""
+
+import collections
+import ctypes
+import os
+import sys
+import threading
+
+import numpy as np
+
+from . import _host
+
+GRAVITY_CODES = {"wgs72old": 721, "wgs72": 72, "wgs84": 84}
+MODE_CODES = {"a": 0, "i": 1}
+STATUS_TEXT = {
+    0: "success",
+    1: "mean eccentricity out of range",
+    2: "mean motion not positive",
+    3: "perturbed eccentricity out of range",
+    4: "semi-latus rectum negative",
+    6: "decayed",
+    -999: "osculating elements not defined",
+}
+
+Constants = collections.namedtuple("Constants", "radius mu j2 j3 j4")
+Elements = collections.namedtuple("Elements", "a e i argp raan m")
+Sgp4Result = collections.namedtuple("Sgp4Result", "position velocity elements status")
+UnkozaiResult = collections.namedtuple("UnkozaiResult", "semi_major_axis brouwer_mean_motion")
+
+_int = ctypes.c_int32
+_dbl = ctypes.c_double
+_pd = ctypes.POINTER(_dbl)
+_pi = ctypes.POINTER(_int)
+
+# Names of the Orv_tle_sgp4 arguments that are element arrays, in order.
+_ELEMENT_NAMES = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion",
+                  "bstar")
+
+
+def _file_names():
+    """File names of libOrv_tle and libOrv_tle_tools on this platform."""
+    if sys.platform.startswith("win"):
+        return "libOrv_tle.dll", "libOrv_tle_tools.dll"
+    if sys.platform == "darwin":
+        return "libOrv_tle.dylib", "libOrv_tle_tools.dylib"
+    return "libOrv_tle.so", "libOrv_tle_tools.so"
+
+
+LIBRARY_FILE, TOOLS_FILE = _file_names()
+PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
+
+
+def _library_path(path):
+    if path is not None:
+        return os.fspath(path)
+    chosen = os.environ.get("ORV_TLE_LIBRARY")
+    if chosen:
+        return chosen
+    own = os.path.join(PACKAGE_FOLDER, LIBRARY_FILE)
+    if os.path.exists(own):
+        return own
+    raise OSError("libOrv_tle is not installed in %s: install the package (pip install "
+                  "./python), or give the library with ORV_TLE_LIBRARY or library=PATH"
+                  % PACKAGE_FOLDER)
+
+
+def _tools_path(tools, library_path):
+    if tools is not None:
+        return os.fspath(tools)
+    chosen = os.environ.get("ORV_TLE_TOOLS_LIBRARY")
+    if chosen:
+        return chosen
+    folder = os.path.dirname(os.path.abspath(library_path))
+    candidates = [os.path.join(folder, TOOLS_FILE),
+                  os.path.join(os.path.dirname(folder), "tools", "host", TOOLS_FILE),
+                  os.path.join(PACKAGE_FOLDER, TOOLS_FILE)]
+    for candidate in candidates:
+        if os.path.exists(candidate):
+            return candidate
+    raise OSError("libOrv_tle_tools not found (tried %s): give it with ORV_TLE_TOOLS_LIBRARY "
+                  "or tools=PATH" % ", ".join(candidates))
+
+
+def _gravity_code(gravity):
+    if isinstance(gravity, str):
+        try:
+            return GRAVITY_CODES[gravity.lower()]
+        except KeyError:
+            raise ValueError("gravity %r: expected wgs72old, wgs72, wgs84 or a code 721, 72, 84"
+                             % (gravity,)) from None
+    return int(gravity)
+
+
+def _mode_code(mode):
+    if isinstance(mode, str):
+        try:
+            return MODE_CODES[mode]
+        except KeyError:
+            raise ValueError("mode %r: expected 'a' or 'i' (or a code 0, 1)" % (mode,)) from None
+    return int(mode)
+
+
+def _length(value):
+    """None for a scalar, else the number of entries."""
+    if isinstance(value, np.ndarray):
+        return None if value.ndim == 0 else len(value)
+    if isinstance(value, (str, bytes)):
+        raise TypeError("expected a number or a sequence of numbers, got %r" % (value,))
+    try:
+        return len(value)
+    except TypeError:
+        return None
+
+
+def _double_array(value, n):
+    """A contiguous float64 array of n entries for a library argument."""
+    if _length(value) is None:
+        return np.full(n, float(value))
+    return np.ascontiguousarray(value, dtype=np.float64)
+
+
+def _check_status(status, what):
+    if status.value == -1:
+        raise ValueError(what)
+
+
+class _OnePoint:
+    """The arguments of a one-point Orv_tle_sgp4 call, made once.
+
+    A call sets the values and passes the same addresses every time; the
+    lock keeps two threads from sharing the storage (a thread that finds
+    it taken takes the general path).
+    """
+
+    def __init__(self, dll):
+        self.lock = threading.Lock()
+        self.function = dll["Orv_tle_sgp4"]
+        self.function.restype = None
+        self.inputs = [_dbl() for _ in range(9)]
+        self.init, self.gravity, self.mode = _int(), _int(), _int()
+        self.pos, self.vel, self.elements = (_dbl * 3)(), (_dbl * 3)(), (_dbl * 6)()
+        self.count, self.point_status, self.status = _int(1), _int(), _int()
+        ref = ctypes.byref
+        self.arguments = (ref(self.init), *[ref(x) for x in self.inputs[:8]], ref(self.gravity),
+                          ref(self.mode), ref(self.inputs[8]), ref(self.count), self.pos,
+                          self.vel, self.elements, ref(self.point_status), ref(self.status))
+
+
+class Library:
+    """One loaded libOrv_tle, and the host library that reads and propagates
+    element sets with it. `path` and `tools` as for the module (see its help).
+    """
+
+    def __init__(self, path=None, tools=None):
+        self.path = _library_path(path)
+        try:
+            self._dll = ctypes.CDLL(self.path)
+        except OSError as e:
+            raise OSError("libOrv_tle could not be loaded from %s: %s" % (self.path, e)) from None
+        self._installed = self._function("Orv_installed", [])
+        self._getconst = self._function("Orv_tle_getconst", [_pi] + [_pd] * 5 + [_pi])
+        self._sgp4 = self._function(
+            "Orv_tle_sgp4", [_pi] + [_pd] * 8 + [_pi, _pi, _pd, _pi, _pd, _pd, _pd, _pi, _pi])
+        self._unkozai = self._function("Orv_tle_unkozai", [_pd, _pd, _pd, _pi, _pi, _pd, _pd, _pi])
+        # Orv_tle_sgp4 with every argument an address given as a number.
+        self._sgp4_at = self._dll["Orv_tle_sgp4"]
+        self._sgp4_at.argtypes = [ctypes.c_void_p] * 18
+        self._sgp4_at.restype = None
+        self._one_point = _OnePoint(self._dll)
+        self._tools = tools
+        self._host_library = None
+
+    def __repr__(self):
+        return "orv_tle.Library(%r)" % (self.path,)
+
+    def _function(self, name, argtypes):
+        try:
+            f = getattr(self._dll, name)
+        except AttributeError:
+            raise OSError("%s has no function %s" % (self.path, name)) from None
+        f.argtypes = argtypes
+        f.restype = None
+        return f
+
+    def host(self):
+        """The host library (an orv_tle._host.HostLibrary), loaded on first use."""
+        if self._host_library is None:
+            self._host_library = _host.HostLibrary(_tools_path(self._tools, self.path), self.path)
+        return self._host_library
+
+    @property
+    def tools_path(self):
+        """Path of the host library libOrv_tle_tools in use."""
+        return self.host().path
+
+    def installed(self):
+        """Calls the presence probe; True once the library answers."""
+        self._installed()
+        return True
+
+    def getconst(self, gravity=72):
+        """Constants of a gravity model: radius (m), mu (m^3/s^2), j2, j3, j4."""
+        code = _int(_gravity_code(gravity))
+        out = [_dbl() for _ in range(5)]
+        status = _int(0)
+        self._getconst(ctypes.byref(code), *[ctypes.byref(v) for v in out], ctypes.byref(status))
+        _check_status(status, "gravity code %d is not 72, 84 or 721" % code.value)
+        return Constants(*[v.value for v in out])
+
+    def sgp4(self, *, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time,
+             gravity=72, mode="i", init_mode=1):
+        """Propagates mean elements to the given times (s since epoch).
+
+        Element arguments are numbers or sequences; every sequence
+        argument, time included, must have the same length n (numbers stand
+        for n equal entries). init_mode 1 initialises once from entry 0 of
+        the elements, init_mode 2 from entry k at every point k.
+
+        Returns Sgp4Result(position, velocity, elements, status): lists of n
+        (x, y, z) tuples in m and m/s, of n Elements(a, e, i, argp, raan, m)
+        in m and rad, and of n statuses (see STATUS_TEXT); numpy arrays of
+        shape (n, 3), (n, 3), (n, 6) and (n,) when an input was a numpy
+        array. Slots of points with status 1 to 4 (elements also for -999)
+        describe no state of that point; see the library's header.
+        """
+        values = (epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time)
+        one = self._one_point
+        if all(isinstance(v, (float, int)) for v in values) and one.lock.acquire(False):
+            try:
+                return self._sgp4_one_point(one, values, gravity, mode, init_mode)
+            finally:
+                one.lock.release()
+        return self._sgp4_arrays(values, gravity, mode, init_mode)
+
+    def _sgp4_one_point(self, one, values, gravity, mode, init_mode):
+        for storage, value in zip(one.inputs, values):
+            storage.value = value
+        one.gravity.value = _gravity_code(gravity)
+        one.mode.value = _mode_code(mode)
+        one.init.value = init_mode
+        one.function(*one.arguments)
+        _check_status(one.status, self._codes_message(one.gravity, one.mode, one.init))
+        return Sgp4Result([tuple(one.pos)], [tuple(one.vel)], [Elements(*one.elements)],
+                          [one.point_status.value])
+
+    def _sgp4_arrays(self, values, gravity, mode, init_mode):
+        names = _ELEMENT_NAMES + ("time",)
+        n = self._common_length(list(zip(names, values)))
+        gravity_code = _int(_gravity_code(gravity))
+        mode_code = _int(_mode_code(mode))
+        init = _int(int(init_mode))
+        arrays = [_double_array(v, n) for v in values]
+        count = _int(n)
+        size = max(n, 1)
+        pos, vel, el = np.empty(3 * size), np.empty(3 * size), np.empty(6 * size)
+        st = np.empty(size, dtype=np.int32)
+        pointers = [a.ctypes.data_as(_pd) for a in (pos, vel, el)] + [st.ctypes.data_as(_pi)]
+        status = _int(0)
+        self._sgp4(ctypes.byref(init), *[a.ctypes.data_as(_pd) for a in arrays[:8]],
+                   ctypes.byref(gravity_code), ctypes.byref(mode_code),
+                   arrays[8].ctypes.data_as(_pd), ctypes.byref(count), *pointers,
+                   ctypes.byref(status))
+        _check_status(status, self._codes_message(gravity_code, mode_code, init))
+        if any(isinstance(v, np.ndarray) for v in values):
+            return Sgp4Result(pos[:3 * n].reshape(n, 3), vel[:3 * n].reshape(n, 3),
+                              el[:6 * n].reshape(n, 6), st[:n])
+        return Sgp4Result([tuple(p) for p in pos[:3 * n].reshape(n, 3).tolist()],
+                          [tuple(v) for v in vel[:3 * n].reshape(n, 3).tolist()],
+                          [Elements(*e) for e in el[:6 * n].reshape(n, 6).tolist()],
+                          st[:n].tolist())
+
+    @staticmethod
+    def _codes_message(gravity_code, mode_code, init):
+        return ("invalid code: gravity %d (72, 84 or 721), mode %d (0 or 1), init_mode %d "
+                "(1 or 2)" % (gravity_code.value, mode_code.value, init.value))
+
+    def unkozai(self, *, mean_motion, ecc, incl, gravity=72):
+        """Kozai to Brouwer mean motion (rad/s) and its semi-major axis (m)."""
+        inputs = [("mean_motion", mean_motion), ("ecc", ecc), ("incl", incl)]
+        n = self._common_length(inputs)
+        code = _int(_gravity_code(gravity))
+        arrays = [_double_array(v, n) for _, v in inputs]
+        count = _int(n)
+        size = max(n, 1)
+        a, nb = np.empty(size), np.empty(size)
+        status = _int(0)
+        self._unkozai(*[x.ctypes.data_as(_pd) for x in arrays], ctypes.byref(code),
+                      ctypes.byref(count), a.ctypes.data_as(_pd), nb.ctypes.data_as(_pd),
+                      ctypes.byref(status))
+        _check_status(status, "gravity code %d is not 72, 84 or 721" % code.value)
+        if any(isinstance(v, np.ndarray) for _, v in inputs):
+            return UnkozaiResult(a[:n], nb[:n])
+        return UnkozaiResult(a[:n].tolist(), nb[:n].tolist())
+
+    @staticmethod
+    def _common_length(inputs):
+        lengths = {name: _length(value) for name, value in inputs}
+        sized = {name: k for name, k in lengths.items() if k is not None}
+        if not sized:
+            return 1
+        values = set(sized.values())
+        if len(values) != 1:
+            raise ValueError("sequence arguments differ in length: " + ", ".join(
+                "%s %d" % (name, k) for name, k in sorted(sized.items())))
+        n = values.pop()
+        if n > 2**31 - 1:
+            raise ValueError("at most 2**31 - 1 points per call")
+        return n
+
+
+_default = None
+
+
+def default_library(library=None):
+    """The Library for `library` (a path or a Library), else the default one."""
+    global _default
+    if isinstance(library, Library):
+        return library
+    if library is not None:
+        return Library(library)
+    if _default is None:
+        _default = Library()
+    return _default
+
+
+def installed(library=None):
+    return default_library(library).installed()
+
+
+def getconst(gravity=72, library=None):
+    return default_library(library).getconst(gravity)
+
+
+def sgp4(library=None, **kwargs):
+    return default_library(library).sgp4(**kwargs)
+
+
+def unkozai(library=None, **kwargs):
+    return default_library(library).unkozai(**kwargs)
+
+
+installed.__doc__ = Library.installed.__doc__
+getconst.__doc__ = Library.getconst.__doc__
+sgp4.__doc__ = Library.sgp4.__doc__
+unkozai.__doc__ = Library.unkozai.__doc__
