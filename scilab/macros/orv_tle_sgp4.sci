@@ -14,16 +14,16 @@ function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, inc
     n = size(time, 2);
     if init == 1 then
         columns = 1;
-        reference = "init_mode 1";
+        reason = "init_mode 1";
     else
         columns = n;
-        reference = "time (#10)";
+        reason = "as time, #10";
     end
     names = ["epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar"];
     elements = list(epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar);
     for k = 1:8
         elements(k) = orv_tle_check_row(fname, elements(k), k + 1, names(k));
-        orv_tle_check_length(fname, elements(k), k + 1, names(k), columns, reference);
+        orv_tle_check_length(fname, elements(k), k + 1, names(k), columns, reason);
     end
     gravity = orv_tle_check_code(fname, gravity_code, 11, "gravity_code");
     mode_number = orv_tle_check_code(fname, mode_code, 12, "mode_code");

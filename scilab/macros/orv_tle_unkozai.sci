@@ -7,9 +7,9 @@ function [a, n_brouwer] = orv_tle_unkozai(mean_motion, ecc, incl, gravity_code)
     mean_motion = orv_tle_check_row(fname, mean_motion, 1, "mean_motion");
     n = size(mean_motion, 2);
     ecc = orv_tle_check_row(fname, ecc, 2, "ecc");
-    orv_tle_check_length(fname, ecc, 2, "ecc", n, "mean_motion (#1)");
+    orv_tle_check_length(fname, ecc, 2, "ecc", n, "as mean_motion, #1");
     incl = orv_tle_check_row(fname, incl, 3, "incl");
-    orv_tle_check_length(fname, incl, 3, "incl", n, "mean_motion (#1)");
+    orv_tle_check_length(fname, incl, 3, "incl", n, "as mean_motion, #1");
     gravity = orv_tle_check_code(fname, gravity_code, 4, "gravity_code");
 
     [a, n_brouwer, status] = call("Orv_tle_unkozai", ..
