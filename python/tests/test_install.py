@@ -36,6 +36,7 @@ def test_installed_package_finds_its_own_libraries(tmp_path, catalogue_path):
     found = probe(tmp_path, catalogue_path)
     folder = os.path.dirname(found["package"])
     assert not os.path.samefile(folder, SOURCE_PACKAGE), "the package is not installed"
+    assert os.path.samefile(os.path.dirname(orv_tle.__file__), folder), "the suite tests another"
     assert found["library"] == os.path.join(folder, orv_tle._library.LIBRARY_FILE)
     assert found["tools"] == os.path.join(folder, orv_tle._library.TOOLS_FILE)
     assert found["catalog"] == [90001, 90002, 90003, 90004]
