@@ -69,7 +69,11 @@ orv_tle_loader_link(orv_tle_loader_core, ..
 orv_tle_loader_link(orv_tle_loader_tools, ..
     ["Orv_tools_read_count", "Orv_tools_read_arrays"]);
 ilib_verbose(orv_tle_loader_verbose);
+// Loading again redefines the functions without a warning.
+orv_tle_loader_funcprot = funcprot();
+funcprot(0);
 getd(fullfile(orv_tle_loader_dir, "macros"));
+funcprot(orv_tle_loader_funcprot);
 // The help pages, once builder.sce has built them, in a Scilab with help.
 if or(getscilabmode() == ["NW", "STD"]) & isdir(fullfile(orv_tle_loader_dir, "jar")) then
     add_help_chapter("libOrv_tle", fullfile(orv_tle_loader_dir, "jar"), %f);
@@ -77,4 +81,4 @@ end
 mprintf("orv_tle: linked %s and %s\n", orv_tle_loader_core, orv_tle_loader_tools);
 clear("orv_tle_loader_find", "orv_tle_loader_link", "orv_tle_loader_dir", ..
     "orv_tle_loader_core", "orv_tle_loader_tools", "orv_tle_loader_tried", ..
-    "orv_tle_loader_verbose");
+    "orv_tle_loader_verbose", "orv_tle_loader_funcprot");

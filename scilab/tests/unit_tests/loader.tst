@@ -1,0 +1,70 @@
+// <-- CLI SHELL MODE -->
+// <-- NO CHECK REF -->
+// loader.sce: where it finds the libraries, linking again, and the error
+// of a function whose library is not linked. ORV_TLE_LIBRARY_DIR names the
+// build tree, ORV_TLE_SOURCE_DIR the source tree.
+
+function message = error_of(code)
+    message = "";
+    try
+        execstr(code);
+    catch
+        message = strcat(lasterror(), ascii(10));
+    end
+endfunction
+
+build_dir = getenv("ORV_TLE_LIBRARY_DIR", "");
+source_dir = getenv("ORV_TLE_SOURCE_DIR", "");
+if build_dir == "" | source_dir == "" then
+    error("loader.tst: set ORV_TLE_LIBRARY_DIR to the build tree and ORV_TLE_SOURCE_DIR to the source tree");
+end
+loader = fullfile(source_dir, "scilab", "loader.sce");
+ext = getdynlibext();
+core = fullfile(build_dir, "src", "libOrv_tle" + ext);
+tools = fullfile(build_dir, "tools", "host", "libOrv_tle_tools" + ext);
+[radius, mu] = orv_tle_getconst(84);
+
+// A directory holding both libraries, as an installation has them, named
+// by the variable: it comes before the environment variable.
+installed = fullfile(TMPDIR, "lib");
+mkdir(installed);
+copyfile(core, installed);
+copyfile(tools, installed);
+orv_tle_library_dir = installed;
+log = fullfile(TMPDIR, "loader.log");
+diary(log);
+exec(loader, -1);
+diary(log, "close");
+printed = mgetl(log);
+assert_checktrue(grep(printed, "orv_tle: linked " + fullfile(installed, "libOrv_tle" + ext)) <> []);
+[r, m] = orv_tle_getconst(84);
+assert_checkequal([r, m], [radius, mu]);
+clear orv_tle_library_dir;
+
+// Linked again from the build tree: the functions keep working.
+exec(loader, -1);
+assert_checkequal(size(orv_tle_read(fullfile(source_dir, "examples", "catalogue.tle")).epoch), [1, 4]);
+
+// Nothing found: the error says what to set and every path tried. A copy
+// of the module has no build tree beside it.
+copy = fullfile(TMPDIR, "module");
+mkdir(copy);
+copyfile(fullfile(source_dir, "scilab", "loader.sce"), copy);
+setenv("ORV_TLE_LIBRARY_DIR", "");
+orv_tle_library_dir = fullfile(TMPDIR, "nowhere");
+message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
+assert_checktrue(strindex(message, "orv_tle loader: libOrv_tle and libOrv_tle_tools not found; set orv_tle_library_dir or ORV_TLE_LIBRARY_DIR to their directory. Tried:") == 1);
+assert_checktrue(strindex(message, fullfile(TMPDIR, "nowhere", "libOrv_tle" + ext)) <> []);
+assert_checktrue(strindex(message, fullfile(copy, "..", "build", "src", "libOrv_tle" + ext)) <> []);
+clear orv_tle_library_dir;
+setenv("ORV_TLE_LIBRARY_DIR", build_dir);
+
+// A function whose library is unlinked says so.
+[linked, id] = c_link("Orv_tle_sgp4");
+ulink(id);
+assert_checkequal(error_of("orv_tle_getconst(72)"), ..
+    "orv_tle_getconst: Orv_tle_getconst is not linked; exec the module''s loader.sce first.");
+[linked, id] = c_link("Orv_tools_read_count");
+ulink(id);
+assert_checkequal(error_of("orv_tle_read(""x"")"), ..
+    "orv_tle_read: Orv_tools_read_count is not linked; exec the module''s loader.sce first.");
