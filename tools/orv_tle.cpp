@@ -1,6 +1,12 @@
 // orv-tle: propagates the element sets of a file of two-line element sets
 // or orbit mean-element messages over a grid of times with libOrv_tle and
 // writes one row per point as CSV or JSON.
+//
+// The sets are read in order on the main thread, in batches; worker
+// threads propagate and format each batch into text; the main thread
+// writes the texts in input order, so that the output is the same for any
+// number of threads, and at most a few batches per thread exist at once.
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cmath>
@@ -26,31 +32,39 @@
 #include "element_set.h"
 #include "input_source.h"
 #include "library_loader.h"
+#include "ordered_pipeline.h"
 #include "propagate_sets.h"
+#include "row_format.h"
 #include "utc_time.h"
 
 namespace {
 
 constexpr int k_exit_rejected = 1;
 constexpr int k_exit_usage = 2;
+constexpr int k_exit_failed = 2;
+
 // Points per library call: bounds the memory of long grids. Typical grids
 // fit in one call per element set.
 constexpr std::int64_t k_chunk = 4096;
-
-const char* const k_csv_header =
-    "catalog,name,minutes,utc,x,y,z,vx,vy,vz,a,e,i,argp,raan,m,status,status_text";
+// Points of a batch, at least (a batch is whole calls): enough work per
+// batch that handing it to a thread costs nothing in comparison.
+constexpr std::int64_t k_batch_points = 1024;
+// Batches in flight per worker thread.
+constexpr std::size_t k_batches_per_worker = 2;
+constexpr int k_max_jobs = 1024;
 
 void print_help()
 {
+    const RowFormatter columns(RowFormat::csv);
     std::printf(
         "Usage: orv-tle [options] [FILE...]\n"
         "\n"
         "Propagates every element set of the files FILE (standard input when no FILE\n"
         "is given, or for \"-\") with libOrv_tle and writes one row per element set\n"
-        "and time. A file holds two-line element sets (each may have a name line\n"
-        "before it) or orbit mean-element messages: a JSON array of records, CSV\n"
-        "with a header row of keywords, XML (<omm> elements, alone or in <ndm>), or\n"
-        "KVN (KEYWORD = value lines, each record from CCSDS_OMM_VERS on).\n"
+        "and time on standard output. A file holds two-line element sets (each may\n"
+        "have a name line before it) or orbit mean-element messages: a JSON array of\n"
+        "records, CSV with a header row of keywords, XML (<omm> elements, alone or in\n"
+        "<ndm>), or KVN (KEYWORD = value lines, each record from CCSDS_OMM_VERS on).\n"
         "\n"
         "Options (defaults in brackets):\n"
         "  --start T         first time [0]\n"
@@ -65,20 +79,38 @@ void print_help()
         "  --mode M          a (legacy) or i (improved) [i]\n"
         "  --format F        csv or json [csv]\n"
         "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
+        "  --jobs N          threads that propagate and format, 1 to %d [the\n"
+        "                    processors this process may use, here %d]; the output\n"
+        "                    is the same for every N\n"
         "  --strict          stop at the first rejected element set [off]\n"
         "  --library PATH    libOrv_tle to load [the library built beside orv-tle]\n"
         "  --help            this text\n"
         "\n"
         "Columns: %s\n"
         "(position m, velocity m/s, a m, angles rad, minutes since the set's epoch).\n"
-        "Rejected element sets and records are reported on standard error; the\n"
-        "exit status is then 1. Usage errors and unreadable files give 2.\n"
+        "Rows are in input order, the times of each set in turn. Numbers are the\n"
+        "shortest decimals that read back as the library's doubles. A point of\n"
+        "status 1 to 4 has no state: its cells from x to m are empty; status -999\n"
+        "leaves a to m empty. In JSON (an array of one object per row) empty cells\n"
+        "and non-finite numbers are null.\n"
+        "\n"
+        "Rejected element sets and records are reported on standard error, each\n"
+        "after the rows of the sets before it; the other sets are still written.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  every element set was propagated and every row written\n"
+        "  1  some element sets or records were rejected (reported on standard\n"
+        "     error); the rows of all others were written\n"
+        "  2  a usage error, an input that cannot be opened or read, a library that\n"
+        "     cannot be loaded or refuses the call, or output that cannot be written\n"
+        "     (a full disk, a closed pipe, an error on closing): one line on\n"
+        "     standard error names the cause\n"
         "\n"
         "Example:\n"
         "  orv-tle --start 2026-12-21T06:00:00Z --step PT10M --gravity wgs84 \\\n"
         "          examples/catalogue.tle\n"
         "  orv-tle --stop 0 elements.json\n",
-        k_csv_header);
+        k_max_jobs, usable_processors(), columns.columns().c_str());
 }
 
 struct Options {
@@ -88,10 +120,11 @@ struct Options {
     bool stop_given = false;
     int32_t gravity_code = 72;
     int32_t mode_code = 1;
-    bool json = false;
+    RowFormat format = RowFormat::csv;
     bool strict = false;
     bool format_given = false;
     InputFormat input_format = InputFormat::tle;
+    int jobs = 0;  // 0: every processor the process may use
 };
 
 bool parse_number(const std::string& s, double& value)
@@ -198,129 +231,6 @@ void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& 
     }
 }
 
-// Shortest decimal that reads back as the same double.
-void put_number(std::string& out, double v, bool json)
-{
-    if (!std::isfinite(v)) {
-        if (json) out += "null";
-        else out += std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
-        return;
-    }
-    char buffer[40];
-    for (int digits = 15; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
-        if (std::strtod(buffer, nullptr) == v) break;
-    }
-    out += buffer;
-}
-
-void put_csv_text(std::string& out, const std::string& s)
-{
-    const bool quote = s.find_first_of(",\"\r\n") != std::string::npos ||
-                       (!s.empty() && (s.front() == ' ' || s.back() == ' '));
-    if (!quote) {
-        out += s;
-        return;
-    }
-    out += '"';
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void put_json_text(std::string& out, const std::string& s)
-{
-    out += '"';
-    for (char c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u >= 0x7f) {
-            // Control characters, and bytes outside ASCII whose encoding
-            // the input does not tell, as code points of the same value.
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-class Writer {
-public:
-    explicit Writer(bool json) : json_(json)
-    {
-        if (json_) std::fputs("[", stdout);
-        else std::printf("%s\n", k_csv_header);
-    }
-    ~Writer()
-    {
-        if (json_) std::fputs(rows_ > 0 ? "\n]\n" : "]\n", stdout);
-        std::fflush(stdout);
-    }
-
-    void row(const ElementSet& s, double minutes, const UtcInstant& at, const double* pos,
-             const double* vel, const double* el, int32_t status)
-    {
-        // Statuses 1 to 4 leave no state of the point's own, and -999 no
-        // elements: those cells stay empty (null in JSON).
-        const bool has_state = !(status >= 1 && status <= 4);
-        const bool has_elements = has_state && status != -999;
-        line_.clear();
-        if (json_) {
-            line_ += rows_ > 0 ? ",\n{" : "\n{";
-            line_ += "\"catalog\":" + std::to_string(s.catalog_number) + ",\"name\":";
-            if (s.name.empty()) line_ += "null";
-            else put_json_text(line_, s.name);
-            line_ += ",\"minutes\":";
-            put_number(line_, minutes, true);
-            line_ += ",\"utc\":\"" + format_iso_datetime(at) + "\"";
-            static const char* const k_keys[12] = {"x",  "y", "z", "vx",   "vy",   "vz",
-                                                   "a",  "e", "i", "argp", "raan", "m"};
-            for (int k = 0; k < 12; ++k) {
-                line_ += ",\"";
-                line_ += k_keys[k];
-                line_ += "\":";
-                const bool present = k < 6 ? has_state : has_elements;
-                if (present) put_number(line_, k < 3 ? pos[k] : k < 6 ? vel[k - 3] : el[k - 6], true);
-                else line_ += "null";
-            }
-            line_ += ",\"status\":" + std::to_string(status) + ",\"status_text\":";
-            put_json_text(line_, point_status_text(status));
-            line_ += '}';
-        } else {
-            line_ += std::to_string(s.catalog_number);
-            line_ += ',';
-            put_csv_text(line_, s.name);
-            line_ += ',';
-            put_number(line_, minutes, false);
-            line_ += ',';
-            line_ += format_iso_datetime(at);
-            for (int k = 0; k < 12; ++k) {
-                line_ += ',';
-                const bool present = k < 6 ? has_state : has_elements;
-                if (present)
-                    put_number(line_, k < 3 ? pos[k] : k < 6 ? vel[k - 3] : el[k - 6], false);
-            }
-            line_ += ',' + std::to_string(status) + ',';
-            line_ += point_status_text(status);
-            line_ += '\n';
-        }
-        std::fwrite(line_.data(), 1, line_.size(), stdout);
-        ++rows_;
-    }
-
-private:
-    bool json_;
-    std::int64_t rows_ = 0;
-    std::string line_;
-};
-
 // A progress line on a terminal's standard error, for runs of more than a
 // second.
 class Progress {
@@ -353,6 +263,293 @@ private:
     Clock::time_point begin_, last_;
 };
 
+// The element sets of every input in turn.
+class Catalogue {
+public:
+    enum class Item { set, rejected, failed, end };
+
+    explicit Catalogue(const Options& o) : options_(o) {}
+    ~Catalogue() { close(); }
+
+    // The next set; or a rejected record, or an input that cannot be read
+    // (then `message` is the line for standard error); or the end.
+    Item next(ElementSet& set, std::string& message)
+    {
+        for (;;) {
+            if (!reader_) {
+                if (input_ == options_.inputs.size()) return Item::end;
+                if (!open(options_.inputs[input_], message)) {
+                    input_ = options_.inputs.size();
+                    return Item::failed;
+                }
+            }
+            const ElementReader::Result r = reader_->next(set, message);
+            if (r == ElementReader::Result::set) return Item::set;
+            if (r == ElementReader::Result::rejected) return Item::rejected;
+            close();
+            ++input_;
+        }
+    }
+
+private:
+    bool open(const std::string& input, std::string& message)
+    {
+        const bool from_stdin = input == "-";
+        file_ = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
+        if (file_ == nullptr) {
+            message = "orv-tle: " + input + ": " + std::strerror(errno);
+            return false;
+        }
+        owns_file_ = !from_stdin;
+        bytes_ = std::make_unique<InputSource>(file_);
+        const InputFormat format = options_.format_given ? options_.input_format : bytes_->detect();
+        std::string error;
+        reader_ = make_element_reader(*bytes_, from_stdin ? std::string("<stdin>") : input, format,
+                                      error);
+        if (!reader_) {
+            close();
+            message = "orv-tle: " + error;
+            return false;
+        }
+        return true;
+    }
+    void close()
+    {
+        reader_.reset();
+        bytes_.reset();
+        if (owns_file_) std::fclose(file_);
+        file_ = nullptr;
+        owns_file_ = false;
+    }
+
+    const Options& options_;
+    std::size_t input_ = 0;
+    std::FILE* file_ = nullptr;
+    bool owns_file_ = false;
+    std::unique_ptr<InputSource> bytes_;
+    std::unique_ptr<ElementReader> reader_;
+};
+
+// Points [first, first + count) of one set of a batch: one library call.
+struct Piece {
+    std::size_t set;
+    std::int64_t first;
+    std::int32_t count;
+    bool ends_set;
+};
+
+// Consecutive sets of the input, or parts of one set's grid, and what comes
+// after their rows: a message for standard error, perhaps the end of the
+// run. Its buffers keep their memory from batch to batch.
+struct Batch {
+    std::vector<ElementSet> sets;
+    std::vector<Piece> pieces;
+    bool opens_output = false;  // its first row is the first row of the output
+    std::string message;        // for standard error after the rows
+    int exit_status = 0;        // what the message means for the exit status
+    bool stops = false;         // nothing is read or written after it
+
+    // Made by the worker.
+    std::string text;
+    std::string error;          // the library refused the call
+    std::vector<double> seconds, pos, vel, elements;
+    std::vector<UtcInstant> instants;
+    std::vector<std::int32_t> point_status;
+
+    void clear()
+    {
+        sets.clear();
+        pieces.clear();
+        opens_output = false;
+        message.clear();
+        exit_status = 0;
+        stops = false;
+        text.clear();
+        error.clear();
+    }
+};
+
+// Writes text on standard output; false, with the reason in errno, when it
+// cannot.
+bool write_all(const std::string& text)
+{
+    errno = 0;
+    return text.empty() || std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+// One run of the command: reading into batches, propagating and formatting
+// them, writing them.
+class Run {
+public:
+    Run(const Options& o, const TimeGrid& grid, const OrvFunctions& orv, const std::string& loaded)
+        : options_(o), grid_(grid), orv_(orv), loaded_(loaded), formatter_(o.format), catalogue_(o)
+    {
+    }
+
+    int execute()
+    {
+        std::string text;
+        formatter_.begin(text);
+        if (!write_all(text)) return write_failed();
+
+        const int workers = options_.jobs > 0 ? options_.jobs : usable_processors();
+        std::vector<Batch> batches(workers <= 1 ? 1 : k_batches_per_worker * workers + 2);
+        run_in_order(
+            workers, batches.size(), [&](std::size_t k) { return make(batches[k]); },
+            [&](std::size_t k) { work(batches[k]); },
+            [&](std::size_t k) { return finish(batches[k]); });
+        if (write_error_ != 0) return write_failed();
+
+        text.clear();
+        formatter_.end(rows_written_, text);
+        if (!write_all(text) || std::fflush(stdout) != 0) return write_failed();
+        errno = 0;
+        if (std::fclose(stdout) != 0) {
+            write_error_ = errno != 0 ? errno : EIO;
+            return write_failed();
+        }
+        progress_.clear();
+        return exit_status_;
+    }
+
+private:
+    // The next batch of the input; false at its end.
+    bool make(Batch& b)
+    {
+        b.clear();
+        if (input_over_) return false;
+        std::int64_t points = 0;
+        std::string message;
+        while (points < k_batch_points) {
+            if (left_ == 0) {
+                const Catalogue::Item item = catalogue_.next(current_, message);
+                if (item == Catalogue::Item::end) {
+                    input_over_ = true;
+                    break;
+                }
+                if (item != Catalogue::Item::set) {
+                    b.message = message;
+                    b.exit_status = item == Catalogue::Item::rejected ? k_exit_rejected : k_exit_usage;
+                    b.stops = item == Catalogue::Item::failed || options_.strict;
+                    input_over_ = b.stops;
+                    break;
+                }
+                next_point_ = 0;
+                left_ = grid_.count;
+                b.sets.push_back(current_);
+            } else if (b.sets.empty()) {
+                b.sets.push_back(current_);  // the rest of a set begun in the batch before
+            }
+            const std::int32_t n = static_cast<std::int32_t>(std::min(left_, k_chunk));
+            b.pieces.push_back({b.sets.size() - 1, next_point_, n, n == left_});
+            next_point_ += n;
+            left_ -= n;
+            points += n;
+        }
+        if (!b.pieces.empty()) {
+            b.opens_output = !rows_made_;
+            rows_made_ = true;
+        }
+        return !b.pieces.empty() || !b.message.empty();
+    }
+
+    // Propagates and formats a batch; runs on a worker thread.
+    void work(Batch& b) const
+    {
+        const std::int32_t init_mode = 1;
+        bool first = b.opens_output;
+        for (const Piece& piece : b.pieces) {
+            const ElementSet& set = b.sets[piece.set];
+            const std::size_t n = static_cast<std::size_t>(piece.count);
+            if (b.seconds.size() < n) {
+                b.seconds.resize(n);
+                b.instants.resize(n);
+                b.pos.resize(3 * n);
+                b.vel.resize(3 * n);
+                b.elements.resize(6 * n);
+                b.point_status.resize(n);
+            }
+            for (std::size_t k = 0; k < n; ++k)
+                grid_point(grid_, set, piece.first + static_cast<std::int64_t>(k), b.seconds[k],
+                           b.instants[k]);
+            std::int32_t status = 0;
+            orv_.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
+                      &set.mean_anomaly, &set.mean_motion, &set.bstar, &options_.gravity_code,
+                      &options_.mode_code, b.seconds.data(), &piece.count, b.pos.data(),
+                      b.vel.data(), b.elements.data(), b.point_status.data(), &status);
+            if (status != 0) {
+                b.error = "orv-tle: " + loaded_ + " refused the call (status " +
+                          std::to_string(status) + ")";
+                return;
+            }
+            PointRow row;
+            row.set = &set;
+            for (std::size_t k = 0; k < n; ++k) {
+                row.minutes = b.seconds[k] / 60.0;
+                row.utc = b.instants[k];
+                row.pos = &b.pos[3 * k];
+                row.vel = &b.vel[3 * k];
+                row.elements = &b.elements[6 * k];
+                row.status = b.point_status[k];
+                formatter_.row(row, first, b.text);
+                first = false;
+            }
+        }
+    }
+
+    // Writes a batch's rows, then its message; false stops the run.
+    bool finish(Batch& b)
+    {
+        if (!write_all(b.text)) {
+            write_error_ = errno != 0 ? errno : EIO;
+            return false;
+        }
+        for (const Piece& piece : b.pieces) {
+            points_ += piece.count;
+            if (piece.ends_set) ++sets_;
+        }
+        rows_written_ = rows_written_ || !b.text.empty();
+        progress_.update(sets_, points_);
+        const std::string& message = b.error.empty() ? b.message : b.error;
+        if (message.empty()) return true;
+        if (std::fflush(stdout) != 0) {
+            write_error_ = errno != 0 ? errno : EIO;
+            return false;
+        }
+        progress_.clear();
+        std::fprintf(stderr, "%s\n", message.c_str());
+        exit_status_ = std::max(exit_status_, b.error.empty() ? b.exit_status : k_exit_failed);
+        return b.error.empty() && !b.stops;
+    }
+
+    int write_failed()
+    {
+        progress_.clear();
+        std::fprintf(stderr, "orv-tle: standard output: %s\n", std::strerror(write_error_));
+        return k_exit_failed;
+    }
+
+    const Options& options_;
+    const TimeGrid& grid_;
+    const OrvFunctions& orv_;
+    const std::string& loaded_;
+    const RowFormatter formatter_;
+    Catalogue catalogue_;
+    Progress progress_;
+
+    // Reading: the set being cut into pieces and what is left of it.
+    ElementSet current_;
+    std::int64_t next_point_ = 0, left_ = 0;
+    bool input_over_ = false;
+    bool rows_made_ = false;
+
+    // Writing.
+    std::int64_t sets_ = 0, points_ = 0;
+    bool rows_written_ = false;
+    int write_error_ = 0;
+    int exit_status_ = 0;
+};
+
 int parse_options(int argc, char** argv, Options& o)
 {
     bool only_files = false;
@@ -377,7 +574,8 @@ int parse_options(int argc, char** argv, Options& o)
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
         } else if (a == "--start" || a == "--stop" || a == "--step" || a == "--gravity" ||
-                   a == "--mode" || a == "--format" || a == "--library" || a == "--input-format") {
+                   a == "--mode" || a == "--format" || a == "--library" || a == "--input-format" ||
+                   a == "--jobs") {
             if (k + 1 >= argc) {
                 std::fprintf(stderr, "orv-tle: %s needs a value\n", a.c_str());
                 return k_exit_usage;
@@ -410,8 +608,8 @@ int parse_options(int argc, char** argv, Options& o)
                 return k_exit_usage;
             }
         } else if (name == "--format") {
-            if (value == "csv") o.json = false;
-            else if (value == "json") o.json = true;
+            if (value == "csv") o.format = RowFormat::csv;
+            else if (value == "json") o.format = RowFormat::json;
             else {
                 std::fprintf(stderr, "orv-tle: --format %s: expected csv or json\n", value.c_str());
                 return k_exit_usage;
@@ -423,6 +621,15 @@ int parse_options(int argc, char** argv, Options& o)
                 return k_exit_usage;
             }
             o.format_given = true;
+        } else if (name == "--jobs") {
+            char* end = nullptr;
+            const long jobs = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || jobs < 1 || jobs > k_max_jobs) {
+                std::fprintf(stderr, "orv-tle: --jobs %s: expected a number of threads from 1 to %d\n",
+                             value.c_str(), k_max_jobs);
+                return k_exit_usage;
+            }
+            o.jobs = static_cast<int>(jobs);
         } else {
             std::fprintf(stderr, "orv-tle: unknown option %s (see --help)\n", a.c_str());
             return k_exit_usage;
@@ -460,85 +667,6 @@ int main(int argc, char** argv)
 
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-
-    const std::int64_t chunk = grid.count < k_chunk ? grid.count : k_chunk;
-    std::vector<double> time(static_cast<std::size_t>(chunk)), minutes(time.size());
-    std::vector<UtcInstant> instants(time.size());
-    std::vector<double> pos(3 * time.size()), vel(3 * time.size()), el(6 * time.size());
-    std::vector<int32_t> point_status(time.size());
-
-    int exit_status = 0;
-    std::int64_t sets = 0, points = 0;
-    Progress progress;
-    {
-        Writer writer(options.json);
-        for (const std::string& input : options.inputs) {
-            const bool from_stdin = input == "-";
-            std::FILE* in = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
-            if (in == nullptr) {
-                progress.clear();
-                std::fprintf(stderr, "orv-tle: %s: %s\n", input.c_str(), std::strerror(errno));
-                exit_status = k_exit_usage;
-                break;
-            }
-            const std::string source = from_stdin ? std::string("<stdin>") : input;
-            InputSource bytes(in);
-            const InputFormat format = options.format_given ? options.input_format : bytes.detect();
-            std::unique_ptr<ElementReader> reader = make_element_reader(bytes, source, format, error);
-            if (!reader) {
-                if (!from_stdin) std::fclose(in);
-                progress.clear();
-                std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
-                exit_status = k_exit_usage;
-                break;
-            }
-            ElementSet set;
-            std::string message;
-            bool stop = false;
-            for (;;) {
-                const ElementReader::Result r = reader->next(set, message);
-                if (r == ElementReader::Result::end) break;
-                if (r == ElementReader::Result::rejected) {
-                    std::fflush(stdout);
-                    progress.clear();
-                    std::fprintf(stderr, "%s\n", message.c_str());
-                    exit_status = k_exit_rejected;
-                    if (options.strict) {
-                        stop = true;
-                        break;
-                    }
-                    continue;
-                }
-                const int32_t init_mode = 1;
-                for (std::int64_t first = 0; first < grid.count; first += chunk) {
-                    const std::int64_t left = grid.count - first;
-                    const int32_t n = static_cast<int32_t>(left < chunk ? left : chunk);
-                    for (int32_t k = 0; k < n; ++k) {
-                        grid_point(grid, set, first + k, time[k], instants[k]);
-                        minutes[k] = time[k] / 60.0;
-                    }
-                    int32_t status = 0;
-                    orv.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
-                             &set.mean_anomaly, &set.mean_motion, &set.bstar,
-                             &options.gravity_code, &options.mode_code, time.data(), &n,
-                             pos.data(), vel.data(), el.data(), point_status.data(), &status);
-                    if (status != 0) {
-                        std::fprintf(stderr, "orv-tle: %s refused the call (status %d)\n",
-                                     loaded.c_str(), static_cast<int>(status));
-                        return k_exit_usage;
-                    }
-                    for (int32_t k = 0; k < n; ++k)
-                        writer.row(set, minutes[k], instants[k], &pos[3 * k], &vel[3 * k],
-                                   &el[6 * k], point_status[k]);
-                    points += n;
-                    progress.update(sets, points);
-                }
-                ++sets;
-            }
-            if (!from_stdin) std::fclose(in);
-            if (stop) break;
-        }
-    }
-    progress.clear();
-    return exit_status;
+    Run run(options, grid, orv, loaded);
+    return run.execute();
 }
