@@ -27,6 +27,7 @@ arrays in give numpy arrays out.
 import collections
 import ctypes
 import os
+import struct
 import sys
 import threading
 
@@ -55,6 +56,9 @@ _int = ctypes.c_int32
 _dbl = ctypes.c_double
 _pd = ctypes.POINTER(_dbl)
 _pi = ctypes.POINTER(_int)
+
+# Types of the arguments that make a call of one point (bool is an int too).
+_NUMBERS = {float, int, bool, np.float64}
 
 # Names of the Orv_tle_sgp4 arguments that are element arrays, in order.
 _ELEMENT_NAMES = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion",
@@ -151,23 +155,25 @@ def _check_status(status, what):
 class _OnePoint:
     """The arguments of a one-point Orv_tle_sgp4 call, made once.
 
-    A call sets the values and passes the same addresses every time; the
-    lock keeps two threads from sharing the storage (a thread that finds
-    it taken takes the general path).
+    A call packs the nine numbers into `inputs`, passes the same addresses
+    every time and unpacks position, velocity and elements from `outputs`;
+    the lock keeps two threads from sharing the storage (a thread that
+    finds it taken takes the general path).
     """
 
     def __init__(self, dll):
         self.lock = threading.Lock()
         self.function = dll["Orv_tle_sgp4"]
         self.function.restype = None
-        self.inputs = [_dbl() for _ in range(9)]
+        self.inputs = (_dbl * 9)()      # the eight elements, then the time
+        self.outputs = (_dbl * 12)()    # position, velocity, elements
         self.init, self.gravity, self.mode = _int(), _int(), _int()
-        self.pos, self.vel, self.elements = (_dbl * 3)(), (_dbl * 3)(), (_dbl * 6)()
         self.count, self.point_status, self.status = _int(1), _int(), _int()
-        ref = ctypes.byref
-        self.arguments = (ref(self.init), *[ref(x) for x in self.inputs[:8]], ref(self.gravity),
-                          ref(self.mode), ref(self.inputs[8]), ref(self.count), self.pos,
-                          self.vel, self.elements, ref(self.point_status), ref(self.status))
+        ref, size = ctypes.byref, ctypes.sizeof(_dbl)
+        self.arguments = (ref(self.init), *[ref(self.inputs, size * k) for k in range(8)],
+                          ref(self.gravity), ref(self.mode), ref(self.inputs, size * 8),
+                          ref(self.count), ref(self.outputs, 0), ref(self.outputs, size * 3),
+                          ref(self.outputs, size * 6), ref(self.point_status), ref(self.status))
 
 
 class Library:
@@ -247,9 +253,12 @@ class Library:
         array. Slots of points with status 1 to 4 (elements also for -999)
         describe no state of that point; see the library's header.
         """
-        values = (epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time)
+        return self._sgp4_values((epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
+                                  time), gravity, mode, init_mode)
+
+    def _sgp4_values(self, values, gravity, mode, init_mode):
         one = self._one_point
-        if all(isinstance(v, (float, int)) for v in values) and one.lock.acquire(False):
+        if set(map(type, values)) <= _NUMBERS and one.lock.acquire(False):
             try:
                 return self._sgp4_one_point(one, values, gravity, mode, init_mode)
             finally:
@@ -257,14 +266,15 @@ class Library:
         return self._sgp4_arrays(values, gravity, mode, init_mode)
 
     def _sgp4_one_point(self, one, values, gravity, mode, init_mode):
-        for storage, value in zip(one.inputs, values):
-            storage.value = value
+        struct.pack_into("9d", one.inputs, 0, *values)
         one.gravity.value = _gravity_code(gravity)
         one.mode.value = _mode_code(mode)
         one.init.value = init_mode
         one.function(*one.arguments)
-        _check_status(one.status, self._codes_message(one.gravity, one.mode, one.init))
-        return Sgp4Result([tuple(one.pos)], [tuple(one.vel)], [Elements(*one.elements)],
+        if one.status.value == -1:
+            raise ValueError(self._codes_message(one.gravity, one.mode, one.init))
+        out = struct.unpack_from("12d", one.outputs)
+        return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])],
                           [one.point_status.value])
 
     def _sgp4_arrays(self, values, gravity, mode, init_mode):
@@ -284,7 +294,8 @@ class Library:
                    ctypes.byref(gravity_code), ctypes.byref(mode_code),
                    arrays[8].ctypes.data_as(_pd), ctypes.byref(count), *pointers,
                    ctypes.byref(status))
-        _check_status(status, self._codes_message(gravity_code, mode_code, init))
+        if status.value == -1:
+            raise ValueError(self._codes_message(gravity_code, mode_code, init))
         if any(isinstance(v, np.ndarray) for v in values):
             return Sgp4Result(pos[:3 * n].reshape(n, 3), vel[:3 * n].reshape(n, 3),
                               el[:6 * n].reshape(n, 6), st[:n])
@@ -355,8 +366,11 @@ def getconst(gravity=72, library=None):
     return default_library(library).getconst(gravity)
 
 
-def sgp4(library=None, **kwargs):
-    return default_library(library).sgp4(**kwargs)
+def sgp4(library=None, *, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time,
+         gravity=72, mode="i", init_mode=1):
+    lib = _default if library is None and _default is not None else default_library(library)
+    return lib._sgp4_values((epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
+                             time), gravity, mode, init_mode)
 
 
 def unkozai(library=None, **kwargs):
