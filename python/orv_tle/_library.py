@@ -9,7 +9,9 @@
 
 Where the libraries are looked for:
   libOrv_tle        the `path` argument, else the environment variable
-                    ORV_TLE_LIBRARY, else the copy installed in this package;
+                    ORV_TLE_LIBRARY, else the copy installed in this package,
+                    else (the package used from its source tree, python/)
+                    build/src/ of that tree;
   libOrv_tle_tools  the `tools` argument, else the environment variable
                     ORV_TLE_TOOLS_LIBRARY, else beside the libOrv_tle chosen
                     (in its folder, or in tools/host/ of the CMake build tree
@@ -87,9 +89,13 @@ def _library_path(path):
     own = os.path.join(PACKAGE_FOLDER, LIBRARY_FILE)
     if os.path.exists(own):
         return own
-    raise OSError("libOrv_tle is not installed in %s: install the package (pip install "
+    source_tree = os.path.join(os.path.dirname(os.path.dirname(PACKAGE_FOLDER)), "build", "src",
+                               LIBRARY_FILE)
+    if os.path.exists(source_tree):
+        return source_tree
+    raise OSError("libOrv_tle not found (tried %s, %s): install the package (pip install "
                   "./python), or give the library with ORV_TLE_LIBRARY or library=PATH"
-                  % PACKAGE_FOLDER)
+                  % (own, source_tree))
 
 
 def _tools_path(tools, library_path):

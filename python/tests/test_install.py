@@ -3,6 +3,7 @@ another build through the environment or the arguments."""
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -51,6 +52,18 @@ def test_environment_chooses_another_build(tmp_path, catalogue_path, build_tree)
     found = probe(tmp_path, catalogue_path, ORV_TLE_LIBRARY=library,
                   ORV_TLE_TOOLS_LIBRARY=own_tools)
     assert (found["library"], found["tools"]) == (library, own_tools)
+
+
+def test_the_package_in_a_source_tree_takes_its_build_folder(tmp_path, catalogue_path,
+                                                              build_tree):
+    tree = tmp_path / "tree"
+    shutil.copytree(SOURCE_PACKAGE, tree / "python" / "orv_tle",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    (tree / "build").symlink_to(build_tree)
+    found = probe(tmp_path, catalogue_path, PYTHONPATH=str(tree / "python"))
+    assert found["package"] == str(tree / "python" / "orv_tle" / "__init__.py")
+    assert found["library"] == str(tree / "build" / "src" / orv_tle._library.LIBRARY_FILE)
+    assert found["tools"] == str(tree / "build" / "tools" / "host" / orv_tle._library.TOOLS_FILE)
 
 
 def test_arguments_choose_another_build(build_tree, catalogue_path, catalogue):
