@@ -275,7 +275,7 @@ class Library:
         struct.pack_into("9d", one.inputs, 0, *values)
         one.gravity.value = _gravity_code(gravity)
         one.mode.value = _mode_code(mode)
-        one.init.value = init_mode
+        one.init.value = int(init_mode)
         one.function(*one.arguments)
         if one.status.value == -1:
             raise ValueError(self._codes_message(one.gravity, one.mode, one.init))
