@@ -23,9 +23,19 @@ for stage in scripts/stages/*.sh; do
   bash "$stage"
 done
 
-# One closing line over the main suite and every stage's CTest runs.
+# One closing line over the main suite and every stage: CTest's summaries,
+# pytest's, and the stages' own "name: N passed, M failed" lines.
 awk '/tests passed, [0-9]+ tests failed out of [0-9]+/ {
-       for (i = 1; i <= NF; i++) { if ($i == "failed") failed += $(i - 2); if ($i == "of") total += $(i + 1) }
+       for (i = 1; i <= NF; i++) { if ($i == "failed") f = $(i - 2); if ($i == "of") t = $(i + 1) }
+       passed += t - f; failed += f; next
      }
-     END { printf "total: %d passed, %d failed\n", total - failed, failed }' "$log"
+     /^[a-z_]+: [0-9]+ passed, [0-9]+ failed/ && $1 != "total:" { passed += $2; failed += $4; next }
+     /^=+ .*[0-9]+ (passed|failed).* in [0-9.]+s/ {
+       for (i = 2; i <= NF; i++) {
+         w = $i; sub(/,$/, "", w)
+         if (w == "passed") passed += $(i - 1)
+         if (w == "failed" || w == "error" || w == "errors") failed += $(i - 1)
+       }
+     }
+     END { printf "total: %d passed, %d failed\n", passed, failed }' "$log"
 rm -f "$log"
