@@ -242,6 +242,13 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
     set_epoch(set, epoch_day, fraction_digits);
     set_mean_elements(set, values[ecc], values[incl], values[raan], values[argp],
                       values[mean_anomaly], values[mean_motion], values[bstar]);
+    // A mean motion near the largest double overflows on the way to rad/s.
+    if (!std::isfinite(set.mean_motion)) {
+        const OmmField& f = *found[mean_motion];
+        if (f.line != 0) line = f.line;
+        return std::string(k_names[mean_motion]) + ": " + shown(f) +
+               " revolutions per day is too large";
+    }
     set.name = found[name] != nullptr && has_text(*found[name]) ? trimmed(found[name]->value) : "";
     set.designator =
         found[object_id] != nullptr && has_text(*found[object_id]) ? trimmed(found[object_id]->value) : "";
@@ -325,10 +332,17 @@ private:
         if (c == EOF) return false;
         line = ++line_;
         bool quoted = false;
+        // Whether the cell so far holds blanks alone, where a quote opens a
+        // quoted cell: kept as the cell grows, not found again at each quote.
+        bool blank = true;
         std::size_t size = 0;
         const auto add = [&](int ch) {
-            if (++size <= k_max_row) cells.back() += static_cast<char>(ch);
-            else too_long = true;
+            if (++size <= k_max_row) {
+                cells.back() += static_cast<char>(ch);
+                if (!is_space(static_cast<char>(ch))) blank = false;
+            } else {
+                too_long = true;
+            }
         };
         while (c != EOF) {
             if (quoted) {
@@ -348,9 +362,13 @@ private:
             } else if (c == '\n') {
                 break;
             } else if (c == ',') {
-                if (++size <= k_max_row) cells.emplace_back();
-                else too_long = true;
-            } else if (c == '"' && trimmed(cells.back()).empty()) {
+                if (++size <= k_max_row) {
+                    cells.emplace_back();
+                    blank = true;
+                } else {
+                    too_long = true;
+                }
+            } else if (c == '"' && blank) {
                 cells.back().clear();
                 quoted = true;
             } else if (c != '\r') {
