@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # The same packages and build directory as scripts/test.sh, so that both
 # scripts share one configured build.
 ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3 \
-  nlohmann-json3-dev libpugixml-dev
+  nlohmann-json3-dev libpugixml-dev liberfa-dev
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(jobs)" --target orv-tle >/dev/null

@@ -15,16 +15,8 @@
 #include "library_loader.h"
 #include "propagate_sets.h"
 #include "read_element_sets.h"
+#include "tools_handles.h"
 #include "utc_time.h"
-
-struct Orv_tools_sets {
-    ElementSetList list;
-};
-
-struct Orv_tools_library {
-    OrvFunctions fn;
-    std::string path;
-};
 
 namespace {
 

@@ -1,0 +1,327 @@
+// Orbit ephemeris messages (CCSDS OEM 2.0, KVN and XML) read back: every
+// value of every point written, one segment per set in input order, the
+// points without a state left out, a set without any state left out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(ORV_TLE_TEST_WITH_PUGIXML)
+#include <pugixml.hpp>
+#endif
+
+#include "orv_tle_geometry.h"
+
+namespace {
+
+// A named set with a designator, one without a name line, one whose
+// designator columns are blank, and one more named set.
+const char* const k_sets =
+    "ORV-LEO 1\n"
+    "1 90001U 26001A   26355.25000000  .00002182  00000-0  10270-3 0  9993\n"
+    "2 90001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345\n"
+    "1 90006U 98067A   26355.25000000  .00002182  00000-0  10270-3 0  9999\n"
+    "2 90006  28.6416  47.4627 0006703 130.5360 325.0288 15.52125391 12340\n"
+    "NO DESIGNATOR & <CO>\n"
+    "1 90005U          26355.25000000  .00002182  00000-0  10270-3 0  9998\n"
+    "2 90005  97.6416 247.4627 0010703 130.5360 325.0288 14.72125391 12343\n"
+    "ORV-HEO 3\n"
+    "1 90003U 26003A   26355.25000000  .00000120  00000-0  20000-4 0  9978\n"
+    "2 90003  63.4000 300.0000 7000000 270.0000  10.0000  2.00600000  4560\n";
+
+struct Expected {
+    const char* name;
+    const char* id;
+};
+const Expected k_expected[] = {
+    {"ORV-LEO 1", "2026-001A"},
+    {"90006", "1998-067A"},
+    {"NO DESIGNATOR & <CO>", "90005"},
+    {"ORV-HEO 3", "2026-003A"},
+};
+
+constexpr int64_t k_sets_count = 4;
+constexpr int64_t k_points = 7;
+
+struct Point {
+    std::string epoch;
+    double state[6];
+};
+
+struct Segment {
+    std::string name, id, center, frame, time_system, start, stop;
+    std::vector<Point> points;
+};
+
+class OemOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char message[512];
+        ASSERT_EQ(Orv_tools_load(ORV_TLE_LIBRARY_PATH, &library_, message, sizeof message),
+                  ORV_TOOLS_OK)
+            << message;
+        ASSERT_EQ(Orv_tools_read_text(k_sets, std::strlen(k_sets), "oem.tle",
+                                      ORV_TOOLS_FORMAT_TLE, 0, &sets_, message, sizeof message),
+                  ORV_TOOLS_OK)
+            << message;
+        ASSERT_EQ(Orv_tools_sets_count(sets_), k_sets_count);
+        // Seven instants 17 min 0.000123 s apart, from a second fraction off
+        // the millisecond, so that the epochs need their microseconds.
+        int64_t day = 0;
+        double second = 0.0;
+        ASSERT_EQ(Orv_tools_parse_utc("2026-12-21T22:30:00.0005Z", &day, &second), ORV_TOOLS_OK);
+        for (int64_t t = 0; t < k_points; ++t) {
+            const double s = second + static_cast<double>(t) * 1020.000123;
+            day_.push_back(day + static_cast<int64_t>(std::floor(s / 86400.0)));
+            second_.push_back(std::fmod(s, 86400.0));
+        }
+        const std::size_t n = static_cast<std::size_t>(k_sets_count * k_points);
+        pos_.resize(3 * n);
+        vel_.resize(3 * n);
+        status_.resize(n);
+        ASSERT_EQ(Orv_tools_propagate_utc(library_, sets_, 84, 1, day_.data(), second_.data(),
+                                          k_points, 1, pos_.data(), vel_.data(), nullptr,
+                                          status_.data(), message, sizeof message),
+                  ORV_TOOLS_OK);
+        for (int32_t s : status_) ASSERT_EQ(s, 0);
+        // Points of the first set without a state; no state at all for the second.
+        status_[1] = 1;
+        status_[6] = 4;
+        for (int64_t t = 0; t < k_points; ++t) status_[k_points + t] = 3;
+        // Status 6 (decayed) keeps its state.
+        status_[2 * k_points + 3] = 6;
+    }
+    void TearDown() override
+    {
+        Orv_tools_sets_free(sets_);
+        Orv_tools_library_free(library_);
+    }
+
+    std::string text(int32_t form, int32_t frame, int64_t* left)
+    {
+        size_t length = 0;
+        char message[256];
+        std::vector<char> buffer(1);
+        EXPECT_EQ(Orv_tools_oem_text(buffer.data(), buffer.size(), &length, form, frame, sets_,
+                                     k_points, 0, day_.data(), second_.data(), pos_.data(),
+                                     vel_.data(), status_.data(), nullptr, day_[0], 0.0, left,
+                                     message, sizeof message),
+                  ORV_TOOLS_FAILED);
+        buffer.resize(length + 1);
+        EXPECT_EQ(Orv_tools_oem_text(buffer.data(), buffer.size(), &length, form, frame, sets_,
+                                     k_points, 0, day_.data(), second_.data(), pos_.data(),
+                                     vel_.data(), status_.data(), nullptr, day_[0], 0.0, left,
+                                     message, sizeof message),
+                  ORV_TOOLS_OK)
+            << message;
+        return std::string(buffer.data(), length);
+    }
+
+    // Every segment against the states: the sets that have a state, in
+    // input order, each with its points that have one.
+    void check(const std::vector<Segment>& segments, const char* frame)
+    {
+        const int64_t with_state[] = {0, 2, 3};
+        ASSERT_EQ(segments.size(), 3u);
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            const int64_t s = with_state[k];
+            const Segment& g = segments[k];
+            EXPECT_EQ(g.name, k_expected[s].name);
+            EXPECT_EQ(g.id, k_expected[s].id);
+            EXPECT_EQ(g.center, "EARTH");
+            EXPECT_EQ(g.frame, frame);
+            EXPECT_EQ(g.time_system, "UTC");
+            std::vector<int64_t> kept;
+            for (int64_t t = 0; t < k_points; ++t)
+                if (status_[s * k_points + t] < 1 || status_[s * k_points + t] > 4)
+                    kept.push_back(t);
+            ASSERT_EQ(g.points.size(), kept.size());
+            EXPECT_EQ(g.start, g.points.front().epoch);
+            EXPECT_EQ(g.stop, g.points.back().epoch);
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                const int64_t t = kept[i];
+                const std::size_t at = static_cast<std::size_t>(3 * (s * k_points + t));
+                char epoch[ORV_TOOLS_UTC_SIZE];
+                ASSERT_EQ(Orv_tools_format_utc(day_[t], second_[t], epoch, sizeof epoch),
+                          ORV_TOOLS_OK);
+                // To the second as the library formats it, then the seconds to
+                // the microsecond.
+                EXPECT_EQ(g.points[i].epoch.substr(0, 19), std::string(epoch, 19));
+                const double seconds_in_text = std::atof(g.points[i].epoch.substr(17).c_str());
+                EXPECT_NEAR(seconds_in_text, std::fmod(second_[t], 60.0), 0.5e-6);
+                for (int c = 0; c < 3; ++c) {
+                    // Rounded to 1 mm and 1 um/s, in km and km/s.
+                    EXPECT_NEAR(g.points[i].state[c], pos_[at + c] / 1000.0, 0.5e-6 + 1e-12);
+                    EXPECT_NEAR(g.points[i].state[3 + c], vel_[at + c] / 1000.0, 0.5e-9 + 1e-15);
+                }
+            }
+        }
+    }
+
+    Orv_tools_library* library_ = nullptr;
+    Orv_tools_sets* sets_ = nullptr;
+    std::vector<int64_t> day_;
+    std::vector<double> second_;
+    std::vector<double> pos_, vel_;
+    std::vector<int32_t> status_;
+};
+
+std::string value_of(const std::string& line)
+{
+    const std::size_t eq = line.find(" = ");
+    return eq == std::string::npos ? std::string() : line.substr(eq + 3);
+}
+
+std::vector<Segment> read_kvn(const std::string& text, std::string& header)
+{
+    std::vector<Segment> segments;
+    std::istringstream in(text);
+    std::string line;
+    bool in_meta = false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line == "META_START") {
+            segments.emplace_back();
+            in_meta = true;
+        } else if (line == "META_STOP") {
+            in_meta = false;
+        } else if (segments.empty()) {
+            header += line + "\n";
+        } else if (in_meta) {
+            Segment& g = segments.back();
+            const std::string key = line.substr(0, line.find(" = "));
+            const std::string v = value_of(line);
+            if (key == "OBJECT_NAME") g.name = v;
+            else if (key == "OBJECT_ID") g.id = v;
+            else if (key == "CENTER_NAME") g.center = v;
+            else if (key == "REF_FRAME") g.frame = v;
+            else if (key == "TIME_SYSTEM") g.time_system = v;
+            else if (key == "START_TIME") g.start = v;
+            else if (key == "STOP_TIME") g.stop = v;
+            else ADD_FAILURE() << "unknown keyword " << key;
+        } else {
+            std::istringstream fields(line);
+            Point p;
+            fields >> p.epoch;
+            for (double& x : p.state) fields >> x;
+            EXPECT_TRUE(fields && fields.eof()) << line;
+            segments.back().points.push_back(p);
+        }
+    }
+    return segments;
+}
+
+TEST_F(OemOutput, KvnReadsBackWithEveryValueInInputOrder)
+{
+    int64_t left = -1;
+    const std::string kvn = text(ORV_TOOLS_OEM_KVN, ORV_TOOLS_FRAME_ITRF, &left);
+    // Two points of the first set and all seven of the second.
+    EXPECT_EQ(left, 9);
+    std::string header;
+    const std::vector<Segment> segments = read_kvn(kvn, header);
+    char creation[ORV_TOOLS_UTC_SIZE];
+    Orv_tools_format_utc(day_[0], 0.0, creation, sizeof creation);
+    EXPECT_EQ(header, "CCSDS_OEM_VERS = 2.0\nCREATION_DATE = " + std::string(creation, 19) +
+                          ".000000\nORIGINATOR = libOrv_tle\n");
+    check(segments, "ITRF");
+}
+
+TEST_F(OemOutput, TheFileHoldsTheText)
+{
+    const std::string path = std::string(ORV_TLE_TEST_TMP) + "/oem_test.oem";
+    char message[256];
+    int64_t left = -1;
+    ASSERT_EQ(Orv_tools_oem_file(path.c_str(), ORV_TOOLS_OEM_KVN, ORV_TOOLS_FRAME_J2000, sets_,
+                                 k_points, 0, day_.data(), second_.data(), pos_.data(),
+                                 vel_.data(), status_.data(), nullptr, day_[0], 0.0, &left,
+                                 message, sizeof message),
+              ORV_TOOLS_OK)
+        << message;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream file;
+    file << in.rdbuf();
+    int64_t text_left = -1;
+    EXPECT_EQ(file.str(), text(ORV_TOOLS_OEM_KVN, ORV_TOOLS_FRAME_J2000, &text_left));
+    EXPECT_EQ(left, text_left);
+    std::remove(path.c_str());
+    EXPECT_EQ(Orv_tools_oem_file("/nonexistent/dir/x.oem", ORV_TOOLS_OEM_KVN,
+                                 ORV_TOOLS_FRAME_TEME, sets_, k_points, 0, day_.data(),
+                                 second_.data(), pos_.data(), vel_.data(), status_.data(),
+                                 nullptr, day_[0], 0.0, &left, message, sizeof message),
+              ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("/nonexistent/dir/x.oem"), std::string::npos);
+    EXPECT_EQ(Orv_tools_oem_file(path.c_str(), 2, ORV_TOOLS_FRAME_TEME, sets_, k_points, 0,
+                                 day_.data(), second_.data(), pos_.data(), vel_.data(),
+                                 status_.data(), nullptr, day_[0], 0.0, &left, message,
+                                 sizeof message),
+              ORV_TOOLS_FAILED);
+}
+
+TEST_F(OemOutput, PerSetTimesAreReadSetBySet)
+{
+    // The same instants given once per set give the same message.
+    std::vector<int64_t> days;
+    std::vector<double> seconds;
+    for (int64_t s = 0; s < k_sets_count; ++s) {
+        days.insert(days.end(), day_.begin(), day_.end());
+        seconds.insert(seconds.end(), second_.begin(), second_.end());
+    }
+    size_t length = 0;
+    std::vector<char> buffer(1 << 16);
+    char message[256];
+    ASSERT_EQ(Orv_tools_oem_text(buffer.data(), buffer.size(), &length, ORV_TOOLS_OEM_XML,
+                                 ORV_TOOLS_FRAME_TEME, sets_, k_points, 1, days.data(),
+                                 seconds.data(), pos_.data(), vel_.data(), status_.data(),
+                                 nullptr, day_[0], 0.0, nullptr, message, sizeof message),
+              ORV_TOOLS_OK)
+        << message;
+    int64_t left = 0;
+    EXPECT_EQ(std::string(buffer.data(), length),
+              text(ORV_TOOLS_OEM_XML, ORV_TOOLS_FRAME_TEME, &left));
+}
+
+#if defined(ORV_TLE_TEST_WITH_PUGIXML)
+TEST_F(OemOutput, XmlReadsBackWithEveryValueInInputOrder)
+{
+    int64_t left = -1;
+    const std::string xml = text(ORV_TOOLS_OEM_XML, ORV_TOOLS_FRAME_TEME, &left);
+    EXPECT_EQ(left, 9);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    const pugi::xml_node oem = doc.child("oem");
+    EXPECT_STREQ(oem.attribute("id").value(), "CCSDS_OEM_VERS");
+    EXPECT_STREQ(oem.attribute("version").value(), "2.0");
+    EXPECT_STREQ(oem.child("header").child_value("ORIGINATOR"), "libOrv_tle");
+    std::vector<Segment> segments;
+    for (const pugi::xml_node s : oem.child("body").children("segment")) {
+        const pugi::xml_node m = s.child("metadata");
+        Segment g;
+        g.name = m.child_value("OBJECT_NAME");
+        g.id = m.child_value("OBJECT_ID");
+        g.center = m.child_value("CENTER_NAME");
+        g.frame = m.child_value("REF_FRAME");
+        g.time_system = m.child_value("TIME_SYSTEM");
+        g.start = m.child_value("START_TIME");
+        g.stop = m.child_value("STOP_TIME");
+        for (const pugi::xml_node v : s.child("data").children("stateVector")) {
+            Point p;
+            p.epoch = v.child_value("EPOCH");
+            const char* tags[6] = {"X", "Y", "Z", "X_DOT", "Y_DOT", "Z_DOT"};
+            for (int c = 0; c < 6; ++c) p.state[c] = std::atof(v.child_value(tags[c]));
+            g.points.push_back(p);
+        }
+        segments.push_back(g);
+    }
+    check(segments, "TEME");
+}
+#endif
+
+}  // namespace
