@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds libOrv_tle.dll and the test programs for Windows x86-64 with
-# mingw-w64 and runs them under Wine through ctest: the test suite, the check
-# of the DLL's exports and imports, and the agreement of the Windows results
-# with the Linux ones.
+# Cross-builds libOrv_tle.dll, the host library libOrv_tle_tools.dll, orv-tle.exe
+# and the test programs for Windows x86-64 with mingw-w64 and runs them under
+# Wine through ctest: the test suite, the check of the DLL's exports and
+# imports, the agreement of the Windows results with the Linux ones, and
+# orv-tle.exe on two-line element sets and on a JSON message (nlohmann-json is
+# headers alone: the build machine's copy serves the cross build).
+# ORV_WINDOWS_BUILD and ORV_PLATFORM_BUILD name the cross and the Linux build
+# folders [build-windows, build-platform].
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib.sh
@@ -10,11 +14,11 @@ cd "$(dirname "$0")/../.."
 # 64-bit Wine only: Debian's wine package brings wine64, no i386 architecture
 # is needed for x86-64 programs.
 ensure_packages build-essential cmake ninja-build libgtest-dev googletest \
-  g++-mingw-w64-x86-64 wine
+  g++-mingw-w64-x86-64 wine nlohmann-json3-dev
 
 root=$PWD
-native=build-platform
-cross=build-windows
+native="${ORV_PLATFORM_BUILD:-build-platform}"
+cross="${ORV_WINDOWS_BUILD:-build-windows}"
 
 # The Linux build of the agreement program, to compare with.
 cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

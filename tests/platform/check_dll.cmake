@@ -2,7 +2,22 @@
 # fails on any export but the four entry points and on any import beyond
 # KERNEL32.dll and msvcrt.dll.
 #   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL=libOrv_tle.dll -P check_dll.cmake
+# With -DHEADERS="a.h;b.h" (the host library), the exports must be the
+# functions those headers declare with ORV_TOOLS_API instead.
 set(expected_exports Orv_installed Orv_tle_getconst Orv_tle_sgp4 Orv_tle_unkozai)
+if(HEADERS)
+  set(expected_exports "")
+  foreach(header IN LISTS HEADERS)
+    file(READ ${header} text)
+    string(PREPEND text "\n")
+    string(REGEX MATCHALL "\nORV_TOOLS_API [^(;]*[ *]([A-Za-z_0-9]+)\\(" declarations "${text}")
+    foreach(declaration IN LISTS declarations)
+      string(REGEX REPLACE ".*[ *]([A-Za-z_0-9]+)\\($" "\\1" name "${declaration}")
+      list(APPEND expected_exports ${name})
+    endforeach()
+  endforeach()
+  list(SORT expected_exports)
+endif()
 set(allowed_imports KERNEL32.dll msvcrt.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL}
