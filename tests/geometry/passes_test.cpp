@@ -13,8 +13,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bits.h"
 #include "orv_tle_geometry.h"
 
 namespace {
@@ -414,6 +416,50 @@ TEST_F(PassSearch, TheByAddressFormGivesTheSamePasses)
     for (std::size_t k = 0; k < rows.size(); ++k) {
         if (std::isnan(rows[k])) EXPECT_TRUE(std::isnan(by_address[k]));
         else EXPECT_NEAR(by_address[k], rows[k], 1e-3) << k;
+    }
+}
+
+TEST_F(PassSearch, ThreadsAtOnceGiveTheBitsOfOneThread)
+{
+    // Searches and conversions to J2000 (through the leap-second table) on
+    // four threads at once, each its own set and observer.
+    struct Work {
+        int64_t set;
+        double observer[3];
+        std::vector<double> passes;
+        std::vector<double> j2000;
+    };
+    auto run = [](Work& w) {
+        w.passes = search(w.set, w.observer, 0.0, 86400.0);
+        std::vector<int64_t> day;
+        std::vector<double> second;
+        grid(600.0, day, second);
+        std::vector<double> days(day.begin(), day.end());
+        std::vector<double> pos(3 * day.size(), 7e6), vel(3 * day.size(), 7e3);
+        w.j2000.resize(pos.size());
+        std::vector<double> v(pos.size());
+        const int32_t teme = ORV_TOOLS_FRAME_TEME, j2000 = ORV_TOOLS_FRAME_J2000, one = 1;
+        const int32_t count = static_cast<int32_t>(day.size());
+        int32_t status = -1;
+        Orv_tools_convert_frame(&teme, &j2000, &one, &count, days.data(), second.data(), nullptr,
+                                nullptr, nullptr, nullptr, pos.data(), vel.data(),
+                                w.j2000.data(), v.data(), &status);
+    };
+    std::vector<Work> alone = {{leo, {0.8, 0.2, 0.0}, {}, {}},
+                               {heo, {1.0, 0.7, 100.0}, {}, {}},
+                               {decaying, {-0.5, 2.0, 0.0}, {}, {}},
+                               {inclined, {1.3, 1.0, 0.0}, {}, {}}};
+    std::vector<Work> together = alone;
+    for (Work& w : alone) run(w);
+    std::vector<std::thread> threads;
+    for (Work& w : together) threads.emplace_back(run, std::ref(w));
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < alone.size(); ++k) {
+        ASSERT_EQ(together[k].passes.size(), alone[k].passes.size());
+        for (std::size_t i = 0; i < alone[k].passes.size(); ++i)
+            EXPECT_EQ(bits(together[k].passes[i]), bits(alone[k].passes[i])) << k << " " << i;
+        for (std::size_t i = 0; i < alone[k].j2000.size(); ++i)
+            EXPECT_EQ(bits(together[k].j2000[i]), bits(alone[k].j2000[i])) << k << " " << i;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "api_messages.h"
+#include "c_api_support.h"
 #include "earth_orientation.h"
 #include "frames.h"
 #include "geodetic.h"
@@ -26,9 +26,6 @@ namespace {
 
 const double k_nan = std::numeric_limits<double>::quiet_NaN();
 
-// Days beyond this are no calendar year the library formats.
-constexpr double k_largest_day = 1e9;
-
 bool frame_of(int32_t code, Frame& frame)
 {
     switch (code) {
@@ -37,17 +34,6 @@ bool frame_of(int32_t code, Frame& frame)
     case ORV_TOOLS_FRAME_J2000: frame = Frame::j2000; return true;
     default: return false;
     }
-}
-
-// The instant of a day given as a double (a fraction is carried into the
-// second); false when it is not finite or beyond any calendar.
-bool instant_of(double day, double second, UtcInstant& t)
-{
-    if (!(std::fabs(day) < k_largest_day) || !(std::fabs(second) < 86400.0 * k_largest_day))
-        return false;
-    const double whole = std::floor(day);
-    t = normalised(static_cast<std::int64_t>(whole), second + (day - whole) * 86400.0);
-    return true;
 }
 
 double value_or_zero(const double* values, std::size_t k)
@@ -190,9 +176,14 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
         const EarthOrientation none;
         const EarthOrientation& table = eop != nullptr ? eop->table : none;
         std::vector<EopValues> values(static_cast<std::size_t>(count));
-        for (std::size_t k = 0; k < values.size(); ++k)
-            if (!table.values_at(normalised(utc_day[k], utc_second[k]), values[k], why))
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            UtcInstant t;
+            if (!instant_of(utc_day[k], utc_second[k], t)) {
+                why = "instant " + std::to_string(k) + " is not a date";
                 return ORV_TOOLS_FAILED;
+            }
+            if (!table.values_at(t, values[k], why)) return ORV_TOOLS_FAILED;
+        }
         for (std::size_t k = 0; k < values.size(); ++k) {
             if (ut1_utc != nullptr) ut1_utc[k] = values[k].ut1_utc;
             if (xp != nullptr) xp[k] = values[k].xp;
@@ -380,11 +371,17 @@ int32_t Orv_tools_find_passes(const Orv_tools_library* library, const Orv_tools_
             why = "a null handle or array, an index out of range or a negative capacity";
             return ORV_TOOLS_FAILED;
         }
+        UtcInstant start, stop;
+        if (!instant_of(start_day, start_second, start) ||
+            !instant_of(stop_day, stop_second, stop)) {
+            why = "the window is not a date";
+            return ORV_TOOLS_FAILED;
+        }
         std::vector<Pass> list;
         const int32_t result = search_passes(
             library->fn, sets->list.sets[static_cast<std::size_t>(index)], gravity_code,
-            mode_code, eop != nullptr ? &eop->table : nullptr, observer, min_elevation,
-            normalised(start_day, start_second), normalised(stop_day, stop_second), list, why);
+            mode_code, eop != nullptr ? &eop->table : nullptr, observer, min_elevation, start,
+            stop, list, why);
         if (result != ORV_TOOLS_OK) return result;
         write_passes(list, static_cast<std::size_t>(capacity), passes);
         *found = static_cast<int64_t>(list.size());

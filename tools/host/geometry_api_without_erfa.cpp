@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "api_messages.h"
+#include "c_api_support.h"
 
 struct Orv_tools_eop {
 };

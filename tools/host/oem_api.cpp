@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "api_messages.h"
+#include "c_api_support.h"
 #include "oem_writer.h"
 #include "tools_handles.h"
 
@@ -47,9 +47,13 @@ int32_t build(std::string& out, int32_t form, int32_t frame_code, const Orv_tool
         why = "a null handle or array, or a negative count";
         return ORV_TOOLS_FAILED;
     }
+    UtcInstant creation;
+    if (!instant_of(creation_day, creation_second, creation)) {
+        why = "the creation date is not a date";
+        return ORV_TOOLS_FAILED;
+    }
     const OemWriter writer(form == ORV_TOOLS_OEM_KVN ? OemForm::kvn : OemForm::xml,
-                           originator != nullptr ? originator : k_originator,
-                           normalised(creation_day, creation_second));
+                           originator != nullptr ? originator : k_originator, creation);
     const std::size_t points = static_cast<std::size_t>(time_count);
     std::vector<UtcInstant> times(points);
     std::vector<std::size_t> left_out;
@@ -57,8 +61,12 @@ int32_t build(std::string& out, int32_t form, int32_t frame_code, const Orv_tool
     for (std::size_t s = 0; s < sets->list.sets.size(); ++s) {
         const std::size_t first = s * points;
         const std::size_t at = per_set_times != 0 ? first : 0;
-        for (std::size_t t = 0; t < points; ++t)
-            times[t] = normalised(utc_day[at + t], utc_second[at + t]);
+        for (std::size_t t = 0; t < points; ++t) {
+            if (!instant_of(utc_day[at + t], utc_second[at + t], times[t])) {
+                why = "instant " + std::to_string(at + t) + " is not a date";
+                return ORV_TOOLS_FAILED;
+            }
+        }
         writer.segment(out, sets->list.sets[s], frame, times.data(), points, pos + 3 * first,
                        vel + 3 * first, point_status + first, &left_out);
     }
