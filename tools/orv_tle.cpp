@@ -390,7 +390,7 @@ public:
     {
         std::string text;
         formatter_.begin(text);
-        if (!write_all(text)) return write_failed();
+        if (!write_all(text)) return write_failed(errno);
 
         const int workers = options_.jobs > 0 ? options_.jobs : usable_processors();
         std::vector<Batch> batches(workers <= 1 ? 1 : k_batches_per_worker * workers + 2);
@@ -398,16 +398,13 @@ public:
             workers, batches.size(), [&](std::size_t k) { return make(batches[k]); },
             [&](std::size_t k) { work(batches[k]); },
             [&](std::size_t k) { return finish(batches[k]); });
-        if (write_error_ != 0) return write_failed();
+        if (write_failed_) return write_failed(write_error_);
 
         text.clear();
         formatter_.end(rows_written_, text);
-        if (!write_all(text) || std::fflush(stdout) != 0) return write_failed();
+        if (!write_all(text) || std::fflush(stdout) != 0) return write_failed(errno);
         errno = 0;
-        if (std::fclose(stdout) != 0) {
-            write_error_ = errno != 0 ? errno : EIO;
-            return write_failed();
-        }
+        if (std::fclose(stdout) != 0) return write_failed(errno);
         progress_.clear();
         return exit_status_;
     }
@@ -501,7 +498,8 @@ private:
     bool finish(Batch& b)
     {
         if (!write_all(b.text)) {
-            write_error_ = errno != 0 ? errno : EIO;
+            write_failed_ = true;
+            write_error_ = errno;
             return false;
         }
         for (const Piece& piece : b.pieces) {
@@ -513,7 +511,8 @@ private:
         const std::string& message = b.error.empty() ? b.message : b.error;
         if (message.empty()) return true;
         if (std::fflush(stdout) != 0) {
-            write_error_ = errno != 0 ? errno : EIO;
+            write_failed_ = true;
+            write_error_ = errno;
             return false;
         }
         progress_.clear();
@@ -522,10 +521,13 @@ private:
         return b.error.empty() && !b.stops;
     }
 
-    int write_failed()
+    // Reports that standard output could not be written, for the reason
+    // `error` (an errno value; 0 when the system gave none).
+    int write_failed(int error)
     {
         progress_.clear();
-        std::fprintf(stderr, "orv-tle: standard output: %s\n", std::strerror(write_error_));
+        std::fprintf(stderr, "orv-tle: standard output: %s\n",
+                     error != 0 ? std::strerror(error) : "write error");
         return k_exit_failed;
     }
 
@@ -546,7 +548,8 @@ private:
     // Writing.
     std::int64_t sets_ = 0, points_ = 0;
     bool rows_written_ = false;
-    int write_error_ = 0;
+    bool write_failed_ = false;
+    int write_error_ = 0;  // errno of the failed write
     int exit_status_ = 0;
 };
 
