@@ -36,6 +36,7 @@ fi
 
 mkdir -p "$build/artifacts"
 failed=()
+replayed=0
 
 # Regression inputs: each a fault once found; they must pass from now on.
 for t in "${targets[@]}"; do
@@ -43,6 +44,7 @@ for t in "${targets[@]}"; do
   [ -d "$dir" ] || continue
   for input in "$dir"/*; do
     [ -e "$input" ] || continue
+    replayed=$((replayed + 1))
     if ! "$build/fuzz/fuzz_$t" -timeout=10 "$input" >"$build/artifacts/replay.log" 2>&1; then
       grep -E '^fuzz_|ERROR|runtime error' "$build/artifacts/replay.log" | head -5 || true
       echo "fuzz: regression input $input fails"
@@ -92,4 +94,6 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: FAILED: ${failed[*]}"
   exit 1
 fi
-echo "fuzz: no finding"
+# One count for the closing line of scripts/test.sh: every regression input
+# replayed and every target fuzzed without a finding.
+echo "fuzz: $((replayed + ${#targets[@]})) passed, 0 failed ($replayed regression inputs, ${#targets[@]} targets)"
