@@ -58,14 +58,14 @@ debs=("$build"/orv-tle_*.deb)
 deb=$(cd "$(dirname "${debs[0]}")" && pwd)/$(basename "${debs[0]}")
 echo "debian_package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
-
 # 1. What the package holds and what it depends on.
 dpkg-deb -c "$deb" | awk '{ print ($(NF - 1) == "->" ? $(NF - 2) : $NF) }' | sed 's|^\./|/|' \
   > "$work/contents"
 holds_all() {
-  local path
-  for path in /usr/bin/orv-tle /usr/include/orv_tle.h /usr/include/orv_tle_tools.h \
-      /usr/share/orv-tle/examples/catalogue.tle; do
+  local path header
+  local paths=(/usr/bin/orv-tle /usr/share/orv-tle/examples/catalogue.tle)
+  for header in include/orv_tle*.h; do paths+=("/usr/include/$(basename "$header")"); done
+  for path in "${paths[@]}"; do
     grep -qx "$path" "$work/contents" || { echo "no $path in the package" >&2; return 1; }
   done
   local pattern
@@ -193,5 +193,7 @@ remove_package() {
   ! command -v orv-tle >/dev/null || { echo "orv-tle still runs as $(command -v orv-tle)" >&2; return 1; }
 }
 check "apt-get remove" remove_package
+# dpkg keeps a removed package's record until it is purged; none is left.
+$sudo dpkg --purge orv-tle >/dev/null 2>&1 || true
 
 finish
