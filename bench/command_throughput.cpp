@@ -4,7 +4,8 @@
 // JSON, at 1, 2, 4, 8 and all threads; its peak resident memory; and, in the
 // same run, the floor: the library's batch calls for the same points and
 // the formatting of the same rows by the same formatter into memory, on one
-// thread. Then the reading of a catalogue of many sets at one point each.
+// thread and, to show what the machine gives, on as many threads as the
+// command. Then the reading of a catalogue of many sets at one point each.
 //
 // A figure to read, not a test: nothing is checked against a limit.
 //
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input_source.h"
@@ -114,55 +117,74 @@ struct Floor {
     double total = 0.0;    // the calls and the formatting, s
 };
 
-// The same points as orv-tle's grid of minutes since each set's epoch, and
-// the same rows, formatted into memory, one set at a time, on this thread.
-Floor measure_floor(const OrvFunctions& orv, const std::vector<ElementSet>& sets, int points,
-                    RowFormat format, int repeat)
+// The sets from `next` on, as orv-tle's grid of minutes since each set's
+// epoch gives them, and the same rows, formatted into memory one set at a
+// time; without the formatting when !format_too.
+void floor_work(const OrvFunctions& orv, const std::vector<ElementSet>& sets, int points,
+                const RowFormatter& formatter, bool format_too, std::atomic<std::size_t>& next,
+                std::size_t& bytes)
 {
-    const RowFormatter formatter(format);
     const std::size_t n = static_cast<std::size_t>(points);
     std::vector<double> seconds(n), pos(3 * n), vel(3 * n), el(6 * n);
     std::vector<UtcInstant> instants(n);
     std::vector<std::int32_t> point_status(n);
     const std::int32_t init_mode = 1, gravity = 72, mode = 1, count = points;
     std::string text;
-    std::size_t bytes = 0;
+    for (std::size_t s = next++; s < sets.size(); s = next++) {
+        const ElementSet& set = sets[s];
+        for (std::size_t k = 0; k < n; ++k) {
+            seconds[k] = static_cast<double>(k) * 60.0;
+            instants[k] = normalised(set.epoch_day, set.epoch_fraction * 86400.0 + seconds[k]);
+        }
+        std::int32_t status = 0;
+        orv.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
+                 &set.mean_anomaly, &set.mean_motion, &set.bstar, &gravity, &mode,
+                 seconds.data(), &count, pos.data(), vel.data(), el.data(), point_status.data(),
+                 &status);
+        if (!format_too) continue;
+        text.clear();
+        PointRow row;
+        row.set = &set;
+        for (std::size_t k = 0; k < n; ++k) {
+            row.minutes = seconds[k] / 60.0;
+            row.utc = instants[k];
+            row.pos = &pos[3 * k];
+            row.vel = &vel[3 * k];
+            row.elements = &el[6 * k];
+            row.status = point_status[k];
+            formatter.row(row, s == 0 && k == 0, text);
+        }
+        bytes += text.size();
+    }
+}
+
+// The floor on `threads` threads sharing the sets, best of `repeat`; the
+// library alone is measured on one thread only.
+Floor measure_floor(const OrvFunctions& orv, const std::vector<ElementSet>& sets, int points,
+                    RowFormat format, int threads, int repeat)
+{
+    const RowFormatter formatter(format);
     Floor best;
     for (int pass = 0; pass < 2 * repeat; ++pass) {
         const bool format_too = pass % 2 == 1;
+        if (!format_too && threads > 1) continue;
+        std::atomic<std::size_t> next(0);
+        std::vector<std::size_t> bytes(static_cast<std::size_t>(threads), 0);
         const Clock::time_point t0 = Clock::now();
-        bool first = true;
-        for (const ElementSet& set : sets) {
-            for (std::size_t k = 0; k < n; ++k) {
-                seconds[k] = static_cast<double>(k) * 60.0;
-                instants[k] = normalised(set.epoch_day, set.epoch_fraction * 86400.0 + seconds[k]);
-            }
-            std::int32_t status = 0;
-            orv.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
-                     &set.mean_anomaly, &set.mean_motion, &set.bstar, &gravity, &mode,
-                     seconds.data(), &count, pos.data(), vel.data(), el.data(),
-                     point_status.data(), &status);
-            if (!format_too) continue;
-            text.clear();
-            PointRow row;
-            row.set = &set;
-            for (std::size_t k = 0; k < n; ++k) {
-                row.minutes = seconds[k] / 60.0;
-                row.utc = instants[k];
-                row.pos = &pos[3 * k];
-                row.vel = &vel[3 * k];
-                row.elements = &el[6 * k];
-                row.status = point_status[k];
-                formatter.row(row, first, text);
-                first = false;
-            }
-            bytes += text.size();
-        }
+        std::vector<std::thread> pool;
+        for (int k = 1; k < threads; ++k)
+            pool.emplace_back(floor_work, std::cref(orv), std::cref(sets), points,
+                              std::cref(formatter), format_too, std::ref(next),
+                              std::ref(bytes[static_cast<std::size_t>(k)]));
+        floor_work(orv, sets, points, formatter, format_too, next, bytes[0]);
+        for (std::thread& t : pool) t.join();
         const double t = seconds_since(t0);
         double& slot = format_too ? best.total : best.library;
         if (pass < 2 || t < slot) slot = t;
+        std::size_t formatted = 0;
+        for (std::size_t b : bytes) formatted += b;
+        if (format_too && formatted == 0) std::fprintf(stderr, "the floor formatted nothing\n");
     }
-    if (bytes == 0) std::fprintf(stderr, "the floor formatted nothing\n");
     return best;
 }
 
@@ -228,23 +250,27 @@ int main(int argc, char** argv)
     bool failed = false;
     for (const RowFormat format : {RowFormat::csv, RowFormat::json}) {
         const char* name = format == RowFormat::csv ? "csv" : "json";
-        const Floor floor = measure_floor(orv, list.sets, s.points, format, s.repeat);
+        const Floor floor = measure_floor(orv, list.sets, s.points, format, 1, s.repeat);
         std::printf("%s: floor on one thread (library calls %.3f s + formatting into memory "
                     "%.3f s) = %.3f s, %.3f Mrows/s\n",
                     name, floor.library, floor.total - floor.library, floor.total,
                     rows / floor.total / 1e6);
-        std::printf("  threads   time s   Mrows/s   x floor   speed-up   per thread   max RSS MB\n");
+        std::printf("  threads   time s   Mrows/s   x floor   speed-up   per thread"
+                    "   floor s   floor speed-up   max RSS MB\n");
         double one = 0.0;
         for (const int n : threads) {
+            const double floor_n =
+                n == 1 ? floor.total : measure_floor(orv, list.sets, s.points, format, n, s.repeat).total;
             const ChildRun r = best_run({"--step", "1", "--stop", stop, "--jobs", std::to_string(n),
                                          "--format", name, "--library", ORV_TLE_LIBRARY_PATH,
                                          catalogue},
                                         s.repeat);
             if (r.exit_status != 0) failed = true;
             if (n == 1) one = r.seconds;
-            std::printf("  %7d  %7.3f  %8.3f  %8.2f  %9.2f  %11.2f  %11.1f\n", n, r.seconds,
-                        rows / r.seconds / 1e6, r.seconds / floor.total, one / r.seconds,
-                        one / r.seconds / n, static_cast<double>(r.max_rss_kb) / 1024.0);
+            std::printf("  %7d  %7.3f  %8.3f  %8.2f  %9.2f  %11.2f  %8.3f  %15.2f  %11.1f\n", n,
+                        r.seconds, rows / r.seconds / 1e6, r.seconds / floor_n, one / r.seconds,
+                        one / r.seconds / n, floor_n, floor.total / floor_n,
+                        static_cast<double>(r.max_rss_kb) / 1024.0);
         }
         std::printf("\n");
     }
