@@ -1,6 +1,8 @@
 // orv-tle: propagates the element sets of a file of two-line element sets
 // or orbit mean-element messages over a grid of times with libOrv_tle and
-// writes one row per point as CSV or JSON.
+// writes one row per point as CSV or JSON (in a frame of choice, with the
+// ground point and an observer's look angles), or an orbit ephemeris
+// message per set, or the passes of each set over an observer.
 //
 // The sets are read in order on the main thread, in batches; worker
 // threads propagate and format each batch into text; the main thread
@@ -32,7 +34,12 @@
 #include "element_set.h"
 #include "input_source.h"
 #include "library_loader.h"
+#include "angles.h"
+#include "frame_names.h"
+#include "oem_writer.h"
 #include "ordered_pipeline.h"
+#include "pass_rows.h"
+#include "point_geometry.h"
 #include "propagate_sets.h"
 #include "row_format.h"
 #include "utc_time.h"
@@ -49,6 +56,9 @@ constexpr std::int64_t k_chunk = 4096;
 // Points of a batch, at least (a batch is whole calls): enough work per
 // batch that handing it to a thread costs nothing in comparison.
 constexpr std::int64_t k_batch_points = 1024;
+// Element sets of a batch when passes are searched: each search is the
+// work of thousands of points.
+constexpr std::int64_t k_batch_searches = 4;
 // Batches in flight per worker thread.
 constexpr std::size_t k_batches_per_worker = 2;
 constexpr int k_max_jobs = 1024;
@@ -77,7 +87,24 @@ void print_help()
         "                    duration (PT10M, PT1H30M, P1D)\n"
         "  --gravity G       wgs72old, wgs72 or wgs84 [wgs72]\n"
         "  --mode M          a (legacy) or i (improved) [i]\n"
-        "  --format F        csv or json [csv]\n"
+        "  --format F        csv, json, oem or oem-xml [csv]; oem and oem-xml write a\n"
+        "                    CCSDS orbit ephemeris message (version 2.0, KVN or XML),\n"
+        "                    a segment per element set, states in km and km/s\n"
+        "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
+        "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
+        "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
+        "                    and the pole is at the origin (some 400 m on the ground)\n"
+        "  --geodetic        add columns lat, lon, height: degrees, degrees east in\n"
+        "                    (-180, 180], m above the WGS-84 ellipsoid\n"
+        "  --observer=LAT,LON,HEIGHT\n"
+        "                    add columns az, el, range, range_rate seen from there\n"
+        "                    (degrees, degrees east, m above WGS-84): degrees from\n"
+        "                    north through east in [0, 360), degrees, m, m/s positive\n"
+        "                    receding; geometric (no refraction, no light time)\n"
+        "  --passes          with --observer: list every pass within --start to --stop\n"
+        "                    instead of rows of states, with the columns\n"
+        "                    %s\n"
+        "  --min-elevation D the elevation a pass exceeds, degrees [0]\n"
         "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
         "  --jobs N          threads that propagate and format, 1 to %d [the\n"
         "                    processors this process may use, here %d]; the output\n"
@@ -92,7 +119,10 @@ void print_help()
         "shortest decimals that read back as the library's doubles. A point of\n"
         "status 1 to 4 has no state: its cells from x to m are empty; status -999\n"
         "leaves a to m empty. In JSON (an array of one object per row) empty cells\n"
-        "and non-finite numbers are null.\n"
+        "and non-finite numbers are null. Pass times are UTC to the millisecond;\n"
+        "a pass under way at --start or --stop leaves its rise or set empty. An\n"
+        "ephemeris message leaves out the points without a state and names them on\n"
+        "standard error. docs/frames.md has the frames' conventions.\n"
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
@@ -110,7 +140,7 @@ void print_help()
         "  orv-tle --start 2026-12-21T06:00:00Z --step PT10M --gravity wgs84 \\\n"
         "          examples/catalogue.tle\n"
         "  orv-tle --stop 0 elements.json\n",
-        k_max_jobs, usable_processors(), columns.columns().c_str());
+        k_pass_csv_header, k_max_jobs, usable_processors(), columns.columns().c_str());
 }
 
 struct Options {
@@ -125,6 +155,12 @@ struct Options {
     bool format_given = false;
     InputFormat input_format = InputFormat::tle;
     int jobs = 0;  // 0: every processor the process may use
+    bool oem = false;  // an orbit ephemeris message instead of rows
+    OemForm oem_form = OemForm::kvn;
+    GeometryRequest geometry;
+    bool passes = false;
+    double min_elevation = 0.0;  // rad
+    bool min_elevation_given = false;
 };
 
 bool parse_number(const std::string& s, double& value)
@@ -135,11 +171,26 @@ bool parse_number(const std::string& s, double& value)
     return end == s.c_str() + s.size() && std::isfinite(value);
 }
 
+// LAT,LON,HEIGHT in degrees, degrees east and metres, into rad and m.
+bool parse_observer(const std::string& s, Geodetic& place)
+{
+    const std::size_t a = s.find(','), b = a == std::string::npos ? a : s.find(',', a + 1);
+    double lat = 0.0, lon = 0.0, height = 0.0;
+    if (b == std::string::npos || !parse_number(s.substr(0, a), lat) ||
+        !parse_number(s.substr(a + 1, b - a - 1), lon) || !parse_number(s.substr(b + 1), height) ||
+        lat < -90.0 || lat > 90.0)
+        return false;
+    place.lat = radians(lat);
+    place.lon = radians(lon);
+    place.height = height;
+    return true;
+}
+
 // The grid of times: minutes since each set's epoch, or absolute UTC times.
 struct TimeGrid {
     bool utc = false;
-    double start_minutes = 0.0, step_minutes = 0.0;
-    UtcInstant start;
+    double start_minutes = 0.0, step_minutes = 0.0, stop_minutes = 0.0;
+    UtcInstant start, stop;
     double step_seconds = 0.0;
     std::int64_t count = 0;
 };
@@ -161,6 +212,7 @@ bool make_grid(const Options& o, TimeGrid& g, std::string& error)
         g.utc = false;
         g.start_minutes = start;
         g.step_minutes = step;
+        g.stop_minutes = stop;
         if (stop < start) {
             error = "--stop is before --start";
             return false;
@@ -210,6 +262,7 @@ bool make_grid(const Options& o, TimeGrid& g, std::string& error)
     }
     g.utc = true;
     g.start = t0;
+    g.stop = t1;
     g.step_seconds = step_seconds;
     g.count = static_cast<std::int64_t>(n) + 1;
     return true;
@@ -228,6 +281,19 @@ void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& 
     } else {
         seconds = (g.start_minutes + kk * g.step_minutes) * 60.0;
         at = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + seconds);
+    }
+}
+
+// The window of a pass search for one element set: --start to --stop, UTC
+// or minutes since its epoch.
+void search_window(const TimeGrid& g, const ElementSet& s, UtcInstant& start, UtcInstant& stop)
+{
+    if (g.utc) {
+        start = g.start;
+        stop = g.stop;
+    } else {
+        start = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + g.start_minutes * 60.0);
+        stop = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + g.stop_minutes * 60.0);
     }
 }
 
@@ -352,9 +418,16 @@ struct Batch {
     // Made by the worker.
     std::string text;
     std::string error;          // the library refused the call
-    std::vector<double> seconds, pos, vel, elements;
+    std::string notes;          // for standard error after the rows: points left out
+    std::vector<double> seconds, pos, vel, elements, extra;
     std::vector<UtcInstant> instants;
     std::vector<std::int32_t> point_status;
+    GeometryScratch scratch;
+    // An ephemeris message's segment gathers a whole set's points.
+    std::vector<double> set_pos, set_vel;
+    std::vector<UtcInstant> set_instants;
+    std::vector<std::int32_t> set_status;
+    std::vector<Pass> passes;
 
     void clear()
     {
@@ -366,6 +439,11 @@ struct Batch {
         stops = false;
         text.clear();
         error.clear();
+        notes.clear();
+        set_pos.clear();
+        set_vel.clear();
+        set_instants.clear();
+        set_status.clear();
     }
 };
 
@@ -381,15 +459,20 @@ bool write_all(const std::string& text)
 // them, writing them.
 class Run {
 public:
-    Run(const Options& o, const TimeGrid& grid, const OrvFunctions& orv, const std::string& loaded)
-        : options_(o), grid_(grid), orv_(orv), loaded_(loaded), formatter_(o.format), catalogue_(o)
+    Run(const Options& o, const TimeGrid& grid, const OrvFunctions& orv, const std::string& loaded,
+        const PointGeometry& geometry, const UtcInstant& now)
+        : options_(o), grid_(grid), orv_(orv), loaded_(loaded), geometry_(geometry),
+          formatter_(o.format, geometry.extra_columns()), pass_formatter_(o.format),
+          oem_writer_(o.oem_form, "libOrv_tle", now), catalogue_(o)
     {
     }
 
     int execute()
     {
         std::string text;
-        formatter_.begin(text);
+        if (options_.oem) oem_writer_.begin(text);
+        else if (options_.passes) pass_formatter_.begin(text);
+        else formatter_.begin(text);
         if (!write_all(text)) return write_failed(errno);
 
         const int workers = options_.jobs > 0 ? options_.jobs : usable_processors();
@@ -401,7 +484,9 @@ public:
         if (write_failed_) return write_failed(write_error_);
 
         text.clear();
-        formatter_.end(rows_written_, text);
+        if (options_.oem) oem_writer_.end(text);
+        else if (options_.passes) pass_formatter_.end(rows_written_, text);
+        else formatter_.end(rows_written_, text);
         if (!write_all(text) || std::fflush(stdout) != 0) return write_failed(errno);
         errno = 0;
         if (std::fclose(stdout) != 0) return write_failed(errno);
@@ -417,7 +502,10 @@ private:
         if (input_over_) return false;
         std::int64_t points = 0;
         std::string message;
-        while (points < k_batch_points) {
+        // A pass search counts as one point; an ephemeris message's batch
+        // ends with a set, so that its segment is written at once.
+        const std::int64_t batch_points = options_.passes ? k_batch_searches : k_batch_points;
+        while (points < batch_points || (options_.oem && left_ > 0)) {
             if (left_ == 0) {
                 const Catalogue::Item item = catalogue_.next(current_, message);
                 if (item == Catalogue::Item::end) {
@@ -432,7 +520,7 @@ private:
                     break;
                 }
                 next_point_ = 0;
-                left_ = grid_.count;
+                left_ = options_.passes ? 1 : grid_.count;
                 b.sets.push_back(current_);
             } else if (b.sets.empty()) {
                 b.sets.push_back(current_);  // the rest of a set begun in the batch before
@@ -453,7 +541,12 @@ private:
     // Propagates and formats a batch; runs on a worker thread.
     void work(Batch& b) const
     {
+        if (options_.passes) {
+            search(b);
+            return;
+        }
         const std::int32_t init_mode = 1;
+        const std::size_t columns = geometry_.extra_columns().size();
         bool first = b.opens_output;
         for (const Piece& piece : b.pieces) {
             const ElementSet& set = b.sets[piece.set];
@@ -479,6 +572,19 @@ private:
                           std::to_string(status) + ")";
                 return;
             }
+            if (geometry_.converts()) {
+                b.extra.resize(columns * n);
+                if (!geometry_.convert(b.instants.data(), n, b.pos.data(), b.vel.data(),
+                                       b.point_status.data(), b.extra.data(), b.scratch,
+                                       b.error)) {
+                    b.error = "orv-tle: " + b.error;
+                    return;
+                }
+            }
+            if (options_.oem) {
+                gather(b, set, n, piece.ends_set);
+                continue;
+            }
             PointRow row;
             row.set = &set;
             for (std::size_t k = 0; k < n; ++k) {
@@ -487,6 +593,7 @@ private:
                 row.pos = &b.pos[3 * k];
                 row.vel = &b.vel[3 * k];
                 row.elements = &b.elements[6 * k];
+                row.extra = columns > 0 ? &b.extra[columns * k] : nullptr;
                 row.status = b.point_status[k];
                 formatter_.row(row, first, b.text);
                 first = false;
@@ -494,9 +601,61 @@ private:
         }
     }
 
+    // Adds the `n` points of a piece to its set's segment, and writes the
+    // segment at the set's last piece; the points left out go to the notes.
+    void gather(Batch& b, const ElementSet& set, std::size_t n, bool ends_set) const
+    {
+        b.set_pos.insert(b.set_pos.end(), b.pos.begin(), b.pos.begin() + 3 * n);
+        b.set_vel.insert(b.set_vel.end(), b.vel.begin(), b.vel.begin() + 3 * n);
+        b.set_instants.insert(b.set_instants.end(), b.instants.begin(), b.instants.begin() + n);
+        b.set_status.insert(b.set_status.end(), b.point_status.begin(),
+                            b.point_status.begin() + n);
+        if (!ends_set) return;
+        std::vector<std::size_t> left_out;
+        const bool written = oem_writer_.segment(
+            b.text, set, options_.geometry.frame, b.set_instants.data(), b.set_status.size(),
+            b.set_pos.data(), b.set_vel.data(), b.set_status.data(), &left_out);
+        if (!left_out.empty()) {
+            const std::size_t k = left_out.front();
+            b.notes += "orv-tle: " + std::to_string(set.catalog_number) +
+                       (set.name.empty() ? "" : " " + set.name) + ": " +
+                       std::to_string(left_out.size()) + " of " +
+                       std::to_string(b.set_status.size()) +
+                       " points without a state left out of the ephemeris" +
+                       (written ? "" : " (no segment)") + ", the first at " +
+                       format_iso_datetime(b.set_instants[k]) + " (" +
+                       point_status_text(b.set_status[k]) + ")\n";
+        }
+        b.set_pos.clear();
+        b.set_vel.clear();
+        b.set_instants.clear();
+        b.set_status.clear();
+    }
+
+    // Searches the passes of every set of a batch; runs on a worker thread.
+    void search(Batch& b) const
+    {
+        for (const Piece& piece : b.pieces) {
+            const ElementSet& set = b.sets[piece.set];
+            UtcInstant start, stop;
+            search_window(grid_, set, start, stop);
+            if (!geometry_.passes(orv_, options_.gravity_code, options_.mode_code, set,
+                                  options_.min_elevation, start, stop, b.passes, b.error)) {
+                b.error = "orv-tle: " + b.error;
+                return;
+            }
+            // Every row is written as if rows came before it; finish()
+            // takes the separator off the first row of the output.
+            for (const Pass& pass : b.passes) pass_formatter_.row(set, pass, false, b.text);
+        }
+    }
+
     // Writes a batch's rows, then its message; false stops the run.
     bool finish(Batch& b)
     {
+        if (options_.passes && options_.format == RowFormat::json && !rows_written_ &&
+            !b.text.empty())
+            b.text.erase(0, 1);
         if (!write_all(b.text)) {
             write_failed_ = true;
             write_error_ = errno;
@@ -508,6 +667,15 @@ private:
         }
         rows_written_ = rows_written_ || !b.text.empty();
         progress_.update(sets_, points_);
+        if (!b.notes.empty()) {
+            if (std::fflush(stdout) != 0) {
+                write_failed_ = true;
+                write_error_ = errno;
+                return false;
+            }
+            progress_.clear();
+            std::fputs(b.notes.c_str(), stderr);
+        }
         const std::string& message = b.error.empty() ? b.message : b.error;
         if (message.empty()) return true;
         if (std::fflush(stdout) != 0) {
@@ -535,7 +703,10 @@ private:
     const TimeGrid& grid_;
     const OrvFunctions& orv_;
     const std::string& loaded_;
+    const PointGeometry& geometry_;
     const RowFormatter formatter_;
+    const PassFormatter pass_formatter_;
+    const OemWriter oem_writer_;
     Catalogue catalogue_;
     Progress progress_;
 
@@ -571,6 +742,14 @@ int parse_options(int argc, char** argv, Options& o)
             o.strict = true;
             continue;
         }
+        if (a == "--geodetic") {
+            o.geometry.geodetic = true;
+            continue;
+        }
+        if (a == "--passes") {
+            o.passes = true;
+            continue;
+        }
         std::string name = a, value;
         const std::size_t eq = a.find('=');
         if (eq != std::string::npos) {
@@ -578,7 +757,8 @@ int parse_options(int argc, char** argv, Options& o)
             value = a.substr(eq + 1);
         } else if (a == "--start" || a == "--stop" || a == "--step" || a == "--gravity" ||
                    a == "--mode" || a == "--format" || a == "--library" || a == "--input-format" ||
-                   a == "--jobs") {
+                   a == "--jobs" || a == "--frame" || a == "--eop" || a == "--observer" ||
+                   a == "--min-elevation") {
             if (k + 1 >= argc) {
                 std::fprintf(stderr, "orv-tle: %s needs a value\n", a.c_str());
                 return k_exit_usage;
@@ -611,12 +791,41 @@ int parse_options(int argc, char** argv, Options& o)
                 return k_exit_usage;
             }
         } else if (name == "--format") {
+            o.oem = value == "oem" || value == "oem-xml";
             if (value == "csv") o.format = RowFormat::csv;
             else if (value == "json") o.format = RowFormat::json;
+            else if (o.oem) o.oem_form = value == "oem" ? OemForm::kvn : OemForm::xml;
             else {
-                std::fprintf(stderr, "orv-tle: --format %s: expected csv or json\n", value.c_str());
+                std::fprintf(stderr, "orv-tle: --format %s: expected csv, json, oem or oem-xml\n",
+                             value.c_str());
                 return k_exit_usage;
             }
+        } else if (name == "--frame") {
+            if (!parse_frame(value, o.geometry.frame)) {
+                std::fprintf(stderr, "orv-tle: --frame %s: expected teme, itrf or j2000\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+        } else if (name == "--eop") {
+            o.geometry.eop_file = value;
+        } else if (name == "--observer") {
+            if (!parse_observer(value, o.geometry.place)) {
+                std::fprintf(stderr,
+                             "orv-tle: --observer %s: expected LAT,LON,HEIGHT: degrees in -90 "
+                             "to 90, degrees east, metres\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+            o.geometry.observer = true;
+        } else if (name == "--min-elevation") {
+            double deg = 0.0;
+            if (!parse_number(value, deg) || deg < -90.0 || deg > 90.0) {
+                std::fprintf(stderr, "orv-tle: --min-elevation %s: expected degrees in -90 to 90\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+            o.min_elevation = radians(deg);
+            o.min_elevation_given = true;
         } else if (name == "--input-format") {
             if (!input_format_from_name(value, o.input_format)) {
                 std::fprintf(stderr, "orv-tle: --input-format %s: expected tle, json, csv, xml or kvn\n",
@@ -642,6 +851,23 @@ int parse_options(int argc, char** argv, Options& o)
     return -1;
 }
 
+// What options cannot go together; "" when they can.
+std::string conflict(const Options& o)
+{
+    const bool geometry = o.geometry.frame != Frame::teme || !o.geometry.eop_file.empty() ||
+                          o.geometry.geodetic || o.geometry.observer || o.passes;
+    if (geometry && !PointGeometry::available())
+        return "this build has no ERFA: --frame itrf and j2000, --eop, --geodetic, --observer "
+               "and --passes are not available";
+    if (o.passes && !o.geometry.observer) return "--passes needs --observer";
+    if (o.passes && (o.oem || o.geometry.geodetic || o.geometry.frame != Frame::teme))
+        return "--passes lists passes: --format oem, --frame and --geodetic do not apply";
+    if (o.oem && (o.geometry.geodetic || o.geometry.observer))
+        return "--format oem holds states only: --geodetic and --observer do not apply";
+    if (o.min_elevation_given && !o.passes) return "--min-elevation applies to --passes only";
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -654,9 +880,19 @@ int main(int argc, char** argv)
     }
     if (parsed > 0) return parsed;
 
+    std::string error = conflict(options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
+        return k_exit_usage;
+    }
     TimeGrid grid;
-    std::string error;
     if (!make_grid(options, grid, error)) {
+        std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
+        return k_exit_usage;
+    }
+    PointGeometry geometry;
+    if (!geometry.open(options.geometry, error) ||
+        (grid.utc && (!geometry.covers(grid.start, error) || !geometry.covers(grid.stop, error)))) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
@@ -670,6 +906,11 @@ int main(int argc, char** argv)
 
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    Run run(options, grid, orv, loaded);
+    // The creation date of an ephemeris message.
+    const auto since_1970 = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    const UtcInstant now =
+        normalised(days_from_civil(1970, 1, 1), static_cast<double>(since_1970.count()));
+    Run run(options, grid, orv, loaded, geometry, now);
     return run.execute();
 }

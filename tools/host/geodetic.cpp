@@ -39,20 +39,3 @@ bool itrf_from_geodetic(const Geodetic& g, double r[3])
     }
     return true;
 }
-
-double degrees(double rad) { return rad * ERFA_DR2D; }
-
-double degrees_0_360(double rad)
-{
-    double deg = std::fmod(rad * ERFA_DR2D, 360.0);
-    if (deg < 0.0) deg += 360.0;
-    return deg >= 360.0 ? 0.0 : deg;
-}
-
-double degrees_180(double rad)
-{
-    double deg = degrees_0_360(rad);
-    return deg > 180.0 ? deg - 360.0 : deg;
-}
-
-double radians(double deg) { return deg * ERFA_DD2R; }

@@ -1,5 +1,4 @@
-// Geodetic coordinates on the WGS-84 ellipsoid, and the degrees the hosts
-// print them in.
+// Geodetic coordinates on the WGS-84 ellipsoid.
 #pragma once
 
 // A point given by its geodetic latitude, longitude and height.
@@ -17,13 +16,3 @@ bool geodetic_from_itrf(const double r[3], Geodetic& g);
 // The Earth-fixed position (m) of `g`, through eraGd2gc on WGS-84. False,
 // with NaN written, for a latitude beyond the poles or a point not finite.
 bool itrf_from_geodetic(const Geodetic& g, double r[3]);
-
-// An angle in rad as degrees, and as degrees in [0, 360) (azimuths) or in
-// (-180, 180] (longitudes), kept in range through the rounding of the
-// conversion.
-double degrees(double rad);
-double degrees_0_360(double rad);
-double degrees_180(double rad);
-
-// Degrees in rad.
-double radians(double deg);
