@@ -64,33 +64,63 @@ struct ChildRun {
     int exit_status = -1;
 };
 
-// orv-tle with `args`, standard output to /dev/null.
-ChildRun run_command(const std::vector<std::string>& args)
+// Spawns `program` with `argv`, standard output to `out`, and waits for it.
+ChildRun spawn_and_wait(const char* program, char* const* argv, const char* out)
 {
-    std::vector<char*> argv;
-    std::string program = ORV_TLE_COMMAND;
-    argv.push_back(&program[0]);
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY, 0);
     ChildRun r;
     const Clock::time_point t0 = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return r;
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0) {
+        int status = 0;
+        struct rusage usage;
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            r.seconds = seconds_since(t0);
+            r.max_rss_kb = usage.ru_maxrss;
+            r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
     }
-    int status = 0;
-    struct rusage usage;
-    wait4(pid, &status, 0, &usage);
-    r.seconds = seconds_since(t0);
     posix_spawn_file_actions_destroy(&actions);
-    r.max_rss_kb = usage.ru_maxrss;
-    r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The launcher: this program started afresh with k_launch, small, runs
+// orv-tle with the rest of its arguments and writes what it measured. A
+// child's peak memory counts that of the process it was spawned from, so
+// orv-tle is never spawned from the benchmark's own large process.
+constexpr const char* k_launch = "--launch";
+
+int launch(int argc, char** argv)
+{
+    std::vector<char*> args(argv + 1, argv + argc);
+    std::string program = ORV_TLE_COMMAND;
+    args[0] = &program[0];
+    args.push_back(nullptr);
+    const ChildRun r = spawn_and_wait(program.c_str(), args.data(), "/dev/null");
+    std::printf("%.9f %ld %d\n", r.seconds, r.max_rss_kb, r.exit_status);
+    return 0;
+}
+
+// orv-tle with `args`, standard output to /dev/null, through the launcher.
+ChildRun run_command(const std::vector<std::string>& args)
+{
+    const std::string report = std::string(ORV_TLE_BENCH_TMP) + "/command_bench_launch.txt";
+    std::vector<std::string> copies = {"/proc/self/exe", k_launch};
+    copies.insert(copies.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copies) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    std::FILE* f = std::fopen(report.c_str(), "w");
+    if (f != nullptr) std::fclose(f);
+    ChildRun r;
+    if (spawn_and_wait("/proc/self/exe", argv.data(), report.c_str()).exit_status != 0) return r;
+    f = std::fopen(report.c_str(), "r");
+    if (f == nullptr) return r;
+    if (std::fscanf(f, "%lf %ld %d", &r.seconds, &r.max_rss_kb, &r.exit_status) != 3)
+        r.exit_status = -1;
+    std::fclose(f);
     return r;
 }
 
@@ -214,6 +244,7 @@ std::string write_catalogue(const std::string& path, int sets)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], k_launch) == 0) return launch(argc, argv);
     Settings s;
     if (!parse_settings(argc, argv, s)) {
         std::fprintf(stderr,
