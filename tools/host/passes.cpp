@@ -121,19 +121,12 @@ public:
         return sky_.at(0.5 * (up.w + down.w));
     }
 
-    // The highest point of a pass whose samples are `first` to `last` of
-    // `samples` (inclusive) and which lasts from `begin` to `end` (s after
-    // the window's start), to k_culmination_width.
-    Sample culmination(const std::vector<Sample>& samples, std::size_t first, std::size_t last,
-                       double begin, double end)
+    // The highest point between `lo` and `hi` (s after the window's start)
+    // around the best sample `best`, to k_culmination_width, by
+    // golden-section search.
+    Sample culmination(const Sample& best, double lo, double hi)
     {
-        std::size_t best = first;
-        for (std::size_t k = first; k <= last; ++k)
-            if (samples[k].el > samples[best].el) best = k;
-        Sample top = samples[best];
-        // Golden-section search between the best sample's neighbours.
-        double lo = best > first ? samples[best - 1].w : begin;
-        double hi = best < last ? samples[best + 1].w : end;
+        Sample top = best;
         Sample left = sky_.at(lo + k_golden * (hi - lo));
         Sample right = sky_.at(hi - k_golden * (hi - lo));
         while (hi - lo > k_culmination_width) {
@@ -172,6 +165,83 @@ private:
     const PassSearch& search_;
     Sky sky_;
     double speed_bound_;
+};
+
+// Passes from the samples of a search, taken in time order one at a time:
+// only the pass under way is kept, with its best sample and that sample's
+// neighbours, which bracket its culmination.
+class PassList {
+public:
+    PassList(Search& search, std::vector<Pass>& passes) : search_(search), passes_(passes) {}
+
+    void first(const Sample& x)
+    {
+        in_pass_ = search_.above(x);
+        if (in_pass_) begin(x, x.w, false);
+        previous_ = x;
+    }
+
+    void next(const Sample& x)
+    {
+        if (search_.above(x) != search_.above(previous_)) {
+            bool cut = false;
+            const Sample c = search_.crossing(previous_, x, cut);
+            if (!in_pass_) {
+                begin(x, c.w, !cut);
+                pass_.rise = search_.instant(c.w);
+                pass_.rise_az = c.az;
+            } else {
+                pass_.has_set = !cut;
+                pass_.set = search_.instant(c.w);
+                pass_.set_az = c.az;
+                close(c.w);
+            }
+            in_pass_ = !in_pass_;
+        } else if (in_pass_) {
+            if (x.el > best_.el) {
+                lo_ = previous_.w;
+                best_ = x;
+                hi_known_ = false;
+            } else if (!hi_known_) {
+                hi_ = x.w;
+                hi_known_ = true;
+            }
+        }
+        previous_ = x;
+    }
+
+    // The pass still under way at the window's stop `end`.
+    void last(double end)
+    {
+        if (in_pass_) close(end);
+    }
+
+private:
+    void begin(const Sample& x, double lo, bool has_rise)
+    {
+        pass_ = Pass();
+        pass_.has_rise = has_rise;
+        best_ = x;
+        lo_ = lo;
+        hi_known_ = false;
+    }
+
+    void close(double end)
+    {
+        const Sample top = search_.culmination(best_, lo_, hi_known_ ? hi_ : end);
+        pass_.culmination = search_.instant(top.w);
+        pass_.culmination_el = top.el;
+        passes_.push_back(pass_);
+    }
+
+    Search& search_;
+    std::vector<Pass>& passes_;
+    bool in_pass_ = false;
+    Pass pass_;
+    Sample previous_;
+    Sample best_;
+    double lo_ = 0.0, hi_ = 0.0;
+    bool hi_known_ = false;
 };
 
 }  // namespace
@@ -220,53 +290,23 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
     if (!std::isfinite(step)) step = k_longest_step;
 
     Search s(search, set, speed);
+    passes.clear();
+    PassList list(s, passes);
     const std::size_t intervals =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(window / step)));
-    std::vector<Sample> samples;
+    std::vector<Sample> between;
     Sample previous = s.at(0.0);
-    samples.push_back(previous);
+    list.first(previous);
     for (std::size_t k = 1; k <= intervals && window > 0.0; ++k) {
         const Sample next =
             s.at(k == intervals ? window : window * static_cast<double>(k) /
                                                static_cast<double>(intervals));
-        s.refine(previous, next, samples);
-        samples.push_back(next);
+        between.clear();
+        s.refine(previous, next, between);
+        for (const Sample& x : between) list.next(x);
+        list.next(next);
         previous = next;
     }
-
-    passes.clear();
-    Pass pass;
-    bool in_pass = s.above(samples.front());
-    std::size_t first = 0;
-    double begin = 0.0;
-    for (std::size_t k = 1; k < samples.size(); ++k) {
-        if (s.above(samples[k]) == s.above(samples[k - 1])) continue;
-        bool cut = false;
-        const Sample c = s.crossing(samples[k - 1], samples[k], cut);
-        if (!in_pass) {
-            pass = Pass();
-            pass.has_rise = !cut;
-            pass.rise = s.instant(c.w);
-            pass.rise_az = c.az;
-            first = k;
-            begin = c.w;
-            in_pass = true;
-        } else {
-            pass.has_set = !cut;
-            pass.set = s.instant(c.w);
-            pass.set_az = c.az;
-            const Sample top = s.culmination(samples, first, k - 1, begin, c.w);
-            pass.culmination = s.instant(top.w);
-            pass.culmination_el = top.el;
-            passes.push_back(pass);
-            in_pass = false;
-        }
-    }
-    if (in_pass) {
-        const Sample top = s.culmination(samples, first, samples.size() - 1, begin, window);
-        pass.culmination = s.instant(top.w);
-        pass.culmination_el = top.el;
-        passes.push_back(pass);
-    }
+    list.last(window);
     return true;
 }
