@@ -57,6 +57,7 @@ public:
                          &search_.gravity_code, &search_.mode_code, &tsince, &count, pos, vel,
                          elements, &point_status, &status);
         if (point_status >= 1 && point_status <= 4) return s;
+        // find_passes has checked that the table covers the window.
         EopValues eop;
         std::string unused;
         if (search_.eop != nullptr) search_.eop->values_at(t, eop, unused);
