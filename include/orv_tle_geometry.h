@@ -29,8 +29,11 @@
  *   - Outputs are written only on ORV_TOOLS_OK unless a function says
  *     otherwise; on ORV_TOOLS_FAILED nothing but the status and the
  *     message is written.
- *   - Where a point has no state (NaN in, as the propagation writes for
- *     points without one), its outputs are NaN.
+ *   - Points are converted whatever their status: the slots of a point
+ *     without a state (statuses 1 to 4) hold what the propagation wrote
+ *     there (an earlier point's state, or NaN), and a host leaves its
+ *     results out by that status, as it does the state. NaN in gives NaN
+ *     out.
  *   - ERFA (the IAU's SOFA routines) does the astronomy. A build without
  *     it (the Windows cross build) has every function here, but all of
  *     them except the OEM writers fail, with the message "built without
