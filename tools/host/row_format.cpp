@@ -11,8 +11,11 @@ namespace {
 // Below this many significant digits, printf's %g at precision 15 would
 // still write the number in fixed form up to the exponent 14.
 constexpr int k_fixed_digits = 15;
-// Below this magnitude, a fixed text of to_chars is %g's text.
-constexpr double k_fixed_below = 1e15;
+// The longest scientific text of the shortest digits without its sign,
+// d.<16 digits>e-308, rounded up; and a number's digits after the first.
+constexpr std::size_t k_sci_size = 24;
+constexpr std::size_t k_digits_size = 16;
+const char k_zeros[k_digits_size + 1] = "0000000000000000";
 
 const char* const k_columns[18] = {"catalog", "name", "minutes", "utc",  "x",    "y",
                                    "z",       "vx",   "vy",      "vz",   "a",    "e",
@@ -57,77 +60,51 @@ bool has_elements(std::int32_t status) { return has_state(status) && status != -
 
 }  // namespace
 
-namespace {
-
-// The digits of `sci`, [-]d[.ddd]e(+|-)XX, laid out as printf's %g would at
-// the precision of the digits, at least k_fixed_digits.
-char* lay_out_like_printf(const char* sci, const char* sci_end, char* out)
+char* write_shortest(double value, char* out)
 {
-    const char* p = sci;
-    if (*p == '-') *out++ = *p++;
-    const char* const mantissa = p;
-    char digits[20];
-    int n = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') digits[n++] = *p;
-    int x = 0;
-    for (const char* q = p + 2; q < sci_end; ++q) x = 10 * x + (*q - '0');
-    if (p[1] == '-') x = -x;
+    if (!std::isfinite(value))
+        return std::isnan(value) ? put(out, "nan") : value > 0 ? put(out, "inf") : put(out, "-inf");
+
+    // The shortest digits as d[.ddd]e(+|-)XX[X], laid out again as %g
+    // would write them. The copies are of fixed length, whatever the
+    // number of digits: the bytes past the text are overwritten or cut.
+    char sci[k_number_text_size] = {};
+    const char* const sci_end =
+        std::to_chars(sci, sci + k_sci_size, value, std::chars_format::scientific).ptr;
+    const char* m = sci;
+    if (*m == '-') {
+        *out++ = '-';
+        ++m;
+    }
+    const char* const e = sci_end[-4] == 'e' ? sci_end - 4 : sci_end - 5;
+    const int n = e - m == 1 ? 1 : static_cast<int>(e - m) - 1;  // significant digits
+    int x = 10 * (e[2] - '0') + (e[3] - '0');
+    if (sci_end - e == 5) x = 10 * x + (e[4] - '0');
+    if (e[1] == '-') x = -x;
+    const char* const fraction = m + 2;  // the digits after the first
 
     const int fixed_limit = n > k_fixed_digits ? n : k_fixed_digits;
     if (x < -4 || x >= fixed_limit) {
-        std::memcpy(out, mantissa, static_cast<std::size_t>(sci_end - mantissa));
-        return out + (sci_end - mantissa);
+        std::memcpy(out, m, k_sci_size);
+        return out + (sci_end - m);
     }
     if (x < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int k = -1; k > x; --k) *out++ = '0';
-        std::memcpy(out, digits, static_cast<std::size_t>(n));
-        return out + n;
+        // 0.000ddd: -x - 1 zeros after the point.
+        std::memcpy(out, "0.0000", 6);
+        out[1 - x] = m[0];
+        std::memcpy(out + 2 - x, fraction, k_digits_size);
+        return out + 1 - x + n;
     }
-    // x + 1 digits before the point, padded with zeros when there are fewer.
-    const int whole = x + 1;
-    if (n <= whole) {
-        std::memcpy(out, digits, static_cast<std::size_t>(n));
-        out += n;
-        for (int k = n; k < whole; ++k) *out++ = '0';
-        return out;
+    out[0] = m[0];
+    std::memcpy(out + 1, fraction, k_digits_size);
+    if (x >= n - 1) {
+        // An integer: zeros after the digits up to x + 1 places.
+        std::memcpy(out + n, k_zeros, k_digits_size);
+        return out + x + 1;
     }
-    std::memcpy(out, digits, static_cast<std::size_t>(whole));
-    out += whole;
-    *out++ = '.';
-    std::memcpy(out, digits + whole, static_cast<std::size_t>(n - whole));
-    return out + (n - whole);
-}
-
-}  // namespace
-
-char* write_shortest(double value, char* out)
-{
-    if (std::isnan(value)) return put(out, "nan");
-    if (std::isinf(value)) return value > 0 ? put(out, "inf") : put(out, "-inf");
-
-    // to_chars writes the shortest digits in the shorter of the fixed and
-    // the scientific forms, preferring fixed on a tie. That is %g's form
-    // for a fixed text below 1e15 and for a scientific text of an exponent
-    // below -4 or above 16, which are nearly all numbers; the others are
-    // laid out again.
-    char* const end = std::to_chars(out, out + k_number_text_size, value).ptr;
-    const std::ptrdiff_t size = end - out;
-    const char* exponent = nullptr;  // its sign
-    if (size >= 4 && end[-4] == 'e') exponent = end - 3;
-    else if (size >= 5 && end[-5] == 'e') exponent = end - 4;
-    if (exponent == nullptr) {
-        if (std::fabs(value) < k_fixed_below) return end;
-    } else {
-        const int x = exponent + 3 == end ? 10 * (exponent[1] - '0') + (exponent[2] - '0') : 100;
-        if (*exponent == '-' ? x > 4 : x > 16) return end;
-    }
-    char sci[k_number_text_size];
-    const char* const sci_end =
-        std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
-    return lay_out_like_printf(sci, sci_end, out);
+    out[x + 1] = '.';
+    std::memcpy(out + x + 2, fraction + x, k_digits_size);
+    return out + n + 1;
 }
 
 char* write_csv_text(const std::string& text, char* out)

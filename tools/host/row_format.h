@@ -12,13 +12,15 @@
 #include "element_set.h"
 #include "utc_time.h"
 
-// Room that write_shortest needs: a sign, 17 digits, "0." and four zeros,
-// or a point and an exponent of three digits.
-constexpr std::size_t k_number_text_size = 32;
+// Room that write_shortest needs. Its texts are 24 bytes at most (a sign,
+// 17 digits, a point and an exponent of three digits); it may write past
+// the end of its text up to this room.
+constexpr std::size_t k_number_text_size = 48;
 
 // Writes at `out` (k_number_text_size bytes) the shortest decimal that reads
 // back as `value` (the same double through strtod or any correctly rounding
-// reader), and returns the end of the text (no NUL is written). The layout
+// reader), and returns the end of the text; no NUL is written, and the
+// bytes of the room after the text are undefined. The layout
 // is printf's %g at the precision of the digits, at least 15: fixed when the
 // decimal exponent X is in [-4, max(15, digits)), otherwise d.ddde+XX with
 // at least two exponent digits. Non-finite values give "nan", "inf" and
