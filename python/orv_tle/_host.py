@@ -1,4 +1,5 @@
-"""The host library libOrv_tle_tools over ctypes (include/orv_tle_tools.h).
+"""The host library libOrv_tle_tools over ctypes (include/orv_tle_tools.h and
+include/orv_tle_geometry.h).
 
 One HostLibrary is one loaded libOrv_tle_tools with the libOrv_tle it
 propagates with (an Orv_tools_library handle). Every pointer argument is
@@ -48,6 +49,20 @@ _PROTOTYPES = {
     "Orv_tools_seconds_since_epoch": (_i32, [_ptr, _i64, _ptr, _ptr, _i64, _ptr]),
     "Orv_tools_status_text": (_text, [_i32]),
     "Orv_tools_parse_utc": (_i32, [_text, _ptr, _ptr]),
+    "Orv_tools_format_utc": (_i32, [_i64, ctypes.c_double, _ptr, _size]),
+    # orv_tle_geometry.h
+    "Orv_tools_geometry_available": (_i32, []),
+    "Orv_tools_eop_read_file": (_i32, [_text, _ptr, _ptr, _size]),
+    "Orv_tools_eop_read_text": (_i32, [_ptr, _size, _text, _ptr, _ptr, _size]),
+    "Orv_tools_eop_free": (None, [_ptr]),
+    "Orv_tools_eop_days": (_i32, [_ptr, _ptr, _ptr]),
+    "Orv_tools_eop_values": (_i32, [_ptr, _i64, _ptr, _ptr, _ptr, _ptr, _ptr, _ptr, _ptr, _size]),
+    "Orv_tools_convert_frame": (None, [_ptr] * 15),
+    "Orv_tools_geodetic": (None, [_ptr] * 6),
+    "Orv_tools_look_angles": (None, [_ptr] * 9),
+    "Orv_tools_find_passes": (
+        _i32, [_ptr, _ptr, _i64, _i32, _i32, _ptr, _ptr, ctypes.c_double, _i64, ctypes.c_double,
+               _i64, ctypes.c_double, _i64, _ptr, _ptr, _ptr, _size]),
 }
 
 

@@ -1,6 +1,17 @@
-"""Propagation: the states of element sets at times, as arrays."""
+"""Propagation: the states of element sets at times, as arrays, and where
+they are besides the model's frame (through the host library's geometry)."""
+
+import collections
 
 import numpy as np
+
+from . import _angles, _earth_orientation, _geometry, _time
+
+Geodetic = collections.namedtuple("Geodetic", "lat lon height")
+LookAngles = collections.namedtuple("LookAngles", "az el range range_rate")
+
+SECONDS_PER_DAY = 86400.0
+SECONDS_PER_MINUTE = 60.0
 
 
 class Propagation:
@@ -12,18 +23,21 @@ class Propagation:
     minutes    minutes since each set's epoch (propagate(minutes=...)), else None
     position   m, shape (sets, times, 3) (at(): (sets, 3); of_set(): no set axis)
     velocity   m/s, same shape as position
-    elements   osculating elements a (m), e, i, argp, raan, m (rad), (..., 6)
+    elements   osculating elements a (m), e, i, argp, raan, m (rad), (..., 6),
+               as the library gives them (of the model's frame, whatever
+               `frame` is)
     status     int32 point statuses of the library, (sets, times); text in
                orv_tle.STATUS_TEXT. Points with status 1 to 4 have no state
                of their own (see the library's header).
-    frame      "teme": the model's true-equator, mean-equinox frame
+    frame      "teme" (the model's true-equator, mean-equinox frame), "itrf"
+               or "j2000": the frame of position and velocity
+    eop        the EarthOrientation of the call (None: UT1 = UTC, no polar
+               motion), used by every Earth-fixed result of this one
     gravity, mode   the options of the call
     """
 
-    frame = "teme"
-
     def __init__(self, sets, times, minutes, position, velocity, elements, status, gravity,
-                 mode):
+                 mode, frame="teme", eop=None):
         self.sets = sets
         self.times = times
         self.minutes = minutes
@@ -33,14 +47,194 @@ class Propagation:
         self.status = status
         self.gravity = gravity
         self.mode = mode
+        self.frame = frame
+        self.eop = eop
+        self._teme = None
 
     def __repr__(self):
         failed = int(np.count_nonzero(self.status))
-        return "<Propagation: %s states, %d with a nonzero status>" % (
-            " x ".join(str(n) for n in self.status.shape) or "1", failed)
+        return "<Propagation: %s states in %s, %d with a nonzero status>" % (
+            " x ".join(str(n) for n in self.status.shape) or "1", self.frame.upper(), failed)
+
+    def _copy(self, position, velocity, frame, eop):
+        return Propagation(self.sets, self.times, self.minutes, position, velocity,
+                           self.elements, self.status, self.gravity, self.mode, frame, eop)
 
     def of_set(self, k):
         """The states of set k alone: the same arrays without the set axis."""
-        return Propagation(self.sets[k], self.times, self.minutes, self.position[k],
-                           self.velocity[k], self.elements[k], self.status[k], self.gravity,
-                           self.mode)
+        alone = Propagation(self.sets[k], self.times, self.minutes, self.position[k],
+                            self.velocity[k], self.elements[k], self.status[k], self.gravity,
+                            self.mode, self.frame, self.eop)
+        if self._teme is not None:
+            alone._teme = (self._teme[0][k], self._teme[1][k])
+        return alone
+
+    # The points as a grid (sets, times) with their UTC instants.
+
+    def _instants(self):
+        """(day, second) of every point: shape (times,) when the sets share
+        their instants, (sets, times) for minutes since each epoch; the day
+        a whole number, the second as the host library carries it into
+        the day (orv-tle's instants for the same grid)."""
+        if self.minutes is None:
+            return _time.utc_pairs(np.atleast_1d(self.times).ravel())
+        epoch_day = np.atleast_1d(self.sets.epoch_day)
+        fraction = np.atleast_1d(self.sets.epoch_fraction)
+        second = (fraction[:, None] * SECONDS_PER_DAY +
+                  self.minutes[None, :] * SECONDS_PER_MINUTE)
+        return np.repeat(epoch_day[:, None], self.minutes.size, axis=1), second
+
+    def _grid(self, array, day):
+        """`array` (..., k) as (sets, times, k): a view."""
+        times = day.shape[-1]
+        return array.reshape(-1, times, array.shape[-1])
+
+    def instants(self):
+        """The UTC instant of every point, datetime64[ns]: (times,) when the
+        sets share them (propagate(times), at()), (sets, times) for
+        propagate(minutes=...)."""
+        day, second = self._instants()
+        instants = _time.instants(day, second)
+        return instants.reshape(np.shape(self.times) if self.minutes is None else
+                                self.status.shape)
+
+    def _owner(self):
+        """The ElementSets of the sets (of an ElementSet, the ones it is of)."""
+        return getattr(self.sets, "_sets", self.sets)
+
+    def _host(self):
+        return self._owner()._handle.host
+
+    def _has_state(self):
+        return ~((self.status >= 1) & (self.status <= 4))
+
+    # Frames.
+
+    def in_frame(self, frame, eop=None, *, jobs=None):
+        """The same states in `frame` ("teme", "itrf", "j2000"), in new
+        arrays, through Orv_tools_convert_frame. `eop` (an EarthOrientation
+        or a finals file) is this result's own when None; ITRF uses it.
+
+        Raises ValueError for an unknown frame or an instant outside the
+        Earth orientation (the host library's message).
+        """
+        code = _geometry.frame_code(frame)
+        eop = self.eop if eop is None else earth_orientation(eop, self._owner()._library)
+        return self._converted(code, eop, jobs, in_place=False)
+
+    def _teme_states(self):
+        """The TEME states this result was converted from (its own in
+        TEME), or None when it does not hold them (an ITRF result)."""
+        return (self.position, self.velocity) if self.frame == "teme" else self._teme
+
+    def _converted(self, code, eop, jobs, in_place):
+        """This result in the frame of `code`, converted from its TEME
+        states where it holds them, so that every frame has the bits
+        orv-tle gives. in_place: into this result's arrays, except for a
+        J2000 result, which keeps the TEME states beside its own."""
+        teme = self._teme_states()
+        source, source_code = (teme, 0) if teme is not None else \
+            ((self.position, self.velocity), _geometry.frame_code(self.frame))
+        if in_place and code != _geometry.J2000:
+            target = (self.position, self.velocity)
+        else:
+            target = (np.empty_like(self.position), np.empty_like(self.velocity))
+        if code == source_code:
+            if target[0] is not source[0]:
+                target[0][...] = source[0]
+                target[1][...] = source[1]
+        else:
+            host = self._host()
+            day, second = self._instants()
+            _geometry.convert(host, source_code, code, *[self._grid(a, day) for a in source],
+                              *[self._grid(a, day) for a in target], day, second,
+                              None if eop is None else eop.handle_for(host), jobs)
+        frame = next(name for name, c in _geometry.FRAME_CODES.items() if c == code)
+        result = self._copy(target[0], target[1], frame, eop)
+        if code == _geometry.J2000 and source_code == 0:
+            result._teme = source
+        return result
+
+    def _itrf_states(self, jobs):
+        if self.frame == "itrf":
+            return self.position, self.velocity
+        itrf = self._converted(_geometry.ITRF, self.eop, jobs, in_place=False)
+        return itrf.position, itrf.velocity
+
+    # The ground point and the observer's sky.
+
+    def geodetic(self, *, jobs=None):
+        """Geodetic coordinates on WGS-84 of every position: Geodetic(lat,
+        lon, height), arrays shaped as `status`: latitude in degrees,
+        longitude in degrees east in (-180, 180], height above the
+        ellipsoid in m (Orv_tools_geodetic on the ITRF positions, the
+        columns of orv-tle --geodetic). NaN for points without a state
+        (status 1 to 4). `jobs`: threads, None for every processor the
+        process may use."""
+        position, _ = self._itrf_states(jobs)
+        lat, lon, height = _geometry.geodetic(self._host(), position, jobs)
+        missing = ~self._has_state()
+        result = Geodetic(_angles.degrees(lat), _angles.degrees_180(lon), height)
+        for a in result:
+            a[missing] = np.nan
+        return result
+
+    def look_angles(self, observer, *, jobs=None):
+        """Where every satellite stands in the sky of `observer`, (latitude
+        deg, longitude deg east, height m above WGS-84), fixed on the
+        Earth: LookAngles(az, el, range, range_rate), arrays shaped as
+        `status`: azimuth in degrees from north through east in [0, 360),
+        elevation in degrees, range in m, range rate in m/s, positive
+        receding (Orv_tools_look_angles on the ITRF states, the columns of
+        orv-tle --observer). Geometric: no refraction, no light time. NaN
+        for points without a state (status 1 to 4). `jobs` as for
+        geodetic()."""
+        place = _geometry.observer_radians(observer)
+        position, velocity = self._itrf_states(jobs)
+        az, el, distance, rate = _geometry.look_angles(self._host(), place, position, velocity,
+                                                       jobs)
+        missing = ~self._has_state()
+        result = LookAngles(_angles.degrees_0_360(az), _angles.degrees(el), distance, rate)
+        for a in result:
+            a[missing] = np.nan
+        return result
+
+    # astropy.
+
+    def to_astropy(self):
+        """The states as astropy.coordinates.TEME coordinates: a
+        CartesianRepresentation (m) with its CartesianDifferential (m/s),
+        shaped as `status`, with obstime the astropy.time.Time (scale
+        "utc") of the points' UTC instants (see instants()). NaN for points
+        without a state (status 1 to 4). Needs astropy and frame "teme"
+        (the frame astropy takes this model's output in; astropy converts
+        from it to its own frames).
+        """
+        if self.frame != "teme":
+            raise ValueError("to_astropy gives TEME coordinates: these states are in %s "
+                             "(propagate with frame='teme')" % self.frame.upper())
+        try:
+            from astropy import units
+            from astropy.coordinates import TEME, CartesianDifferential, CartesianRepresentation
+            from astropy.time import Time
+        except ImportError:
+            raise ImportError("to_astropy needs astropy (pip install astropy, or Debian "
+                              "python3-astropy)") from None
+        missing = ~self._has_state()
+        position, velocity = self.position.copy(), self.velocity.copy()
+        position[missing] = np.nan
+        velocity[missing] = np.nan
+        differential = CartesianDifferential(np.moveaxis(velocity, -1, 0), unit=units.m / units.s,
+                                             copy=False)
+        representation = CartesianRepresentation(np.moveaxis(position, -1, 0), unit=units.m,
+                                                 differentials=differential, copy=False)
+        obstime = Time(self.instants(), scale="utc")
+        return TEME(representation, obstime=obstime)
+
+
+def earth_orientation(eop, library):
+    """The EarthOrientation of an `eop=` argument: None, an
+    EarthOrientation, or the path of a finals file (read now)."""
+    if eop is None or isinstance(eop, _earth_orientation.EarthOrientation):
+        return eop
+    return _earth_orientation.EarthOrientation(eop, library)

@@ -5,8 +5,8 @@ import os
 
 import numpy as np
 
-from . import _host, _library, _time
-from ._propagation import Propagation
+from . import _geometry, _host, _library, _passes, _time
+from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
 FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kvn": 5}
@@ -196,7 +196,8 @@ class ElementSets:
             raise MemoryError("the host library could not select %d element sets" % index.size)
         return ElementSets(self._library, _host.SetsHandle(host, selected.value))
 
-    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", jobs=None):
+    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", jobs=None,
+                  frame="teme", eop=None):
         """Every set at the same times, through the host library's threads.
 
         times     UTC instants shared by every set: numpy.datetime64 (any
@@ -205,12 +206,23 @@ class ElementSets:
         gravity   "wgs72old", "wgs72" or "wgs84" (or a code 721, 72, 84)
         mode      "i" (improved) or "a" (legacy)
         jobs      threads; None for every processor the process may use
+        frame     "teme" (the model's), "itrf" (Earth-fixed) or "j2000":
+                  the frame of position and velocity, converted from TEME
+                  by the host library (Orv_tools_convert_frame)
+        eop       Earth orientation for ITRF: an EarthOrientation, or the
+                  path of an IERS finals file; None: UT1 = UTC and no
+                  polar motion (some 400 m on the ground)
 
         Returns a Propagation with position and velocity (sets, times, 3) in
-        m and m/s (TEME), elements (sets, times, 6) and status (sets, times).
+        m and m/s, elements (sets, times, 6) and status (sets, times).
+        Raises ValueError for an unknown frame, an Earth orientation that
+        cannot be read or does not cover the instants (the host library's
+        message).
         """
         if (times is None) == (minutes is None):
             raise TypeError("give times (UTC instants) or minutes (since each epoch)")
+        frame_code = _geometry.frame_code(frame)
+        eop = earth_orientation(eop, self._library)
         jobs = 0 if jobs is None else int(jobs)
         if jobs < 0:
             raise ValueError("jobs %d: expected a positive number of threads, or None" % jobs)
@@ -240,8 +252,9 @@ class ElementSets:
                 second.ctypes.data, count, jobs, *outputs, message, _host.MESSAGE_SIZE)
         if result != _host.OK:
             raise ValueError(_host.text_of(message.value))
-        return Propagation(self, instants, None if minutes is None else offsets, pos, vel,
-                           elements, status, gravity, mode)
+        teme = Propagation(self, instants, None if minutes is None else offsets, pos, vel,
+                           elements, status, gravity, mode, "teme", eop)
+        return teme._converted(frame_code, eop, None if jobs == 0 else jobs, in_place=True)
 
     @staticmethod
     def _times_count(times):
@@ -249,13 +262,16 @@ class ElementSets:
             raise ValueError("times: expected a 1-D array, got shape %s" % (times.shape,))
         return times.size
 
-    def at(self, time, *, gravity="wgs72", mode="i"):
+    def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
         """Every set at one UTC instant `time` (as for propagate), in one
-        call of the library that initialises from each set.
+        call of the library that initialises from each set; frame and eop
+        as for propagate.
 
         Returns a Propagation with position and velocity (sets, 3),
         elements (sets, 6) and status (sets,).
         """
+        frame_code = _geometry.frame_code(frame)
+        eop = earth_orientation(eop, self._library)
         host = self._handle.host
         instant = _time.as_datetime64(time, host)
         if instant.ndim != 0:
@@ -282,7 +298,31 @@ class ElementSets:
         if status.value != 0:
             raise ValueError("invalid code: gravity %d (72, 84 or 721), mode %d (0 or 1)"
                              % (gravity_code.value, mode_code.value))
-        return Propagation(self, instant, None, pos, vel, elements, point_status, gravity, mode)
+        teme = Propagation(self, instant, None, pos, vel, elements, point_status, gravity, mode,
+                           "teme", eop)
+        return teme._converted(frame_code, eop, 1, in_place=True)
+
+    def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
+               eop=None, jobs=None):
+        """Every pass of every set over `observer` between the UTC instants
+        `start` and `stop` (as for propagate), as orv-tle --passes lists
+        them, through the host library's search (Orv_tools_find_passes).
+
+        observer       (latitude deg, longitude deg east, height m above
+                       WGS-84)
+        min_elevation  the elevation a pass exceeds, degrees
+        gravity, mode  as for propagate
+        eop            as for propagate; it must cover the window
+        jobs           threads (sets searched at once); None for every
+                       processor the process may use
+
+        Returns Passes (orv_tle.Passes), in set order, each set's in time
+        order. Raises ValueError with the host library's message (a
+        reversed window, an Earth orientation not covering it, refused
+        codes, an observer that is no place on the Earth).
+        """
+        return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
+                            earth_orientation(eop, self._library), jobs)
 
 
 class ElementSet:
@@ -302,14 +342,22 @@ class ElementSet:
     def _alone(self):
         return self._sets[self._index:self._index + 1]
 
-    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i"):
+    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", frame="teme",
+                  eop=None):
         """As ElementSets.propagate: position (times, 3) and so on."""
         return self._alone().propagate(times, minutes=minutes, gravity=gravity, mode=mode,
-                                       jobs=1).of_set(0)
+                                       jobs=1, frame=frame, eop=eop).of_set(0)
 
-    def at(self, time, *, gravity="wgs72", mode="i"):
+    def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
         """As ElementSets.at: position (3,) and so on."""
-        return self._alone().at(time, gravity=gravity, mode=mode).of_set(0)
+        return self._alone().at(time, gravity=gravity, mode=mode, frame=frame,
+                                eop=eop).of_set(0)
+
+    def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
+               eop=None):
+        """As ElementSets.passes, for this set."""
+        return self._alone().passes(observer, start, stop, min_elevation, gravity=gravity,
+                                    mode=mode, eop=eop, jobs=1)
 
 
 def _column(name):

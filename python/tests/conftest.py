@@ -11,7 +11,8 @@ import pytest
 
 import orv_tle
 
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
 
 
 def pytest_addoption(parser):
@@ -41,3 +42,11 @@ def catalogue_path():
 @pytest.fixture(scope="session")
 def catalogue(catalogue_path):
     return orv_tle.read(catalogue_path)
+
+
+@pytest.fixture(scope="session")
+def finals_path():
+    """An IERS finals2000A file of made-up, smoothly varying values from
+    2026 December 11 to 2027 January 5 (0 h UTC), around the catalogue's
+    epoch: the columns the host library reads, in their places."""
+    return os.path.join(HERE, "data", "finals2000A_2026.txt")

@@ -1,0 +1,105 @@
+"""EarthOrientation: an IERS finals table read once by the host library."""
+
+import ctypes
+import os
+import weakref
+
+import numpy as np
+
+from . import _host, _library, _time
+
+
+class EarthOrientation:
+    """The Earth's orientation of an IERS finals file (finals.all,
+    finals.daily, finals2000A.all, finals2000A.daily, finals2000A.data),
+    read by the host library (Orv_tools_eop_read_file).
+
+    path     the file (its name stands in messages)
+    library  a Library or a path to libOrv_tle (see orv_tle.Library)
+
+    Give it as `eop=` to propagate, at, in_frame and passes to read the file
+    once for many calls; those also take the path itself. Bulletin A's
+    values are used, predictions included, linear between days; an instant
+    outside the table is an error, not a fallback (docs/frames.md).
+
+    first, last   the table's first and last days (datetime64[D], 0 h UTC)
+
+    Raises ValueError with the host library's message for a file that
+    cannot be read or a malformed row ("<file>:<line>: <what>").
+    """
+
+    def __init__(self, path, library=None):
+        self.path = os.fspath(path)
+        self._text = None
+        self._open(_library.default_library(library).host())
+
+    @classmethod
+    def from_text(cls, text, source=None, library=None):
+        """The table of finals rows in `text` (str, or bytes in ASCII);
+        `source` names it in messages ("<text>" when None)."""
+        table = cls.__new__(cls)
+        table.path = source
+        table._text = text.encode("ascii") if isinstance(text, str) else bytes(text)
+        table._open(_library.default_library(library).host())
+        return table
+
+    def _open(self, host):
+        self._host = host
+        self._others = {}
+        handle = ctypes.c_void_p()
+        message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
+        if self._text is None:
+            status = host.eop_read_file(os.fsencode(self.path), ctypes.byref(handle), message,
+                                        _host.MESSAGE_SIZE)
+        else:
+            status = host.eop_read_text(
+                self._text, len(self._text),
+                None if self.path is None else self.path.encode("utf-8"),
+                ctypes.byref(handle), message, _host.MESSAGE_SIZE)
+        if status != _host.OK:
+            raise ValueError(_host.text_of(message.value))
+        self._handle = handle.value
+        weakref.finalize(self, host.eop_free, self._handle)
+        first, last = ctypes.c_int64(), ctypes.c_int64()
+        host.eop_days(self._handle, ctypes.byref(first), ctypes.byref(last))
+        origin = np.datetime64("1950-01-01", "D")
+        self.first = origin + np.timedelta64(first.value, "D")
+        self.last = origin + np.timedelta64(last.value, "D")
+
+    def __repr__(self):
+        return "<EarthOrientation %s: %s to %s>" % (self.path or "<text>", self.first, self.last)
+
+    def handle_for(self, host):
+        """The table's handle in the host library `host`: its own, or, for
+        another host library, a table read again by that one."""
+        if host is self._host:
+            return self._handle
+        if host not in self._others:
+            again = self.__new__(type(self))
+            again.path, again._text = self.path, self._text
+            again._open(host)
+            self._others[host] = again
+        return self._others[host]._handle
+
+    def values(self, times):
+        """UT1 - UTC (s), the pole's x and y (rad) and the excess length of
+        day (s) at UTC instants `times` (as for ElementSets.propagate), each
+        an array of their shape (Orv_tools_eop_values)."""
+        instants = np.asarray(_time.as_datetime64(times, self._host))
+        day, second = _time.utc_pairs(instants)
+        return values_at(self._host, self._handle, day, second)
+
+
+def values_at(host, handle, day, second):
+    """(ut1_utc, xp, yp, lod) at the UTC instants (day, second), arrays of
+    their shape; handle 0 or None for no table (zeros). Raises ValueError
+    with the host library's message for an instant outside the table."""
+    day = np.ascontiguousarray(day, dtype=np.int64)
+    second = np.ascontiguousarray(np.broadcast_to(second, day.shape), dtype=np.float64)
+    out = [np.empty(day.shape) for _ in range(4)]
+    message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
+    if host.eop_values(handle, day.size, day.ctypes.data, second.ctypes.data,
+                       *[a.ctypes.data for a in out], message, _host.MESSAGE_SIZE) != _host.OK:
+        raise ValueError(_host.text_of(message.value))
+    return tuple(out)
+

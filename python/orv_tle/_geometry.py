@@ -1,0 +1,169 @@
+"""Frames, the ground point and an observer's sky through the host library
+(include/orv_tle_geometry.h): Orv_tools_convert_frame, Orv_tools_geodetic
+and Orv_tools_look_angles over numpy arrays, on threads.
+
+States are arrays (sets, times, 3), C-contiguous, as the propagation
+writes them. Their UTC instants are (day, second) pairs: shape (times,)
+when every set shares them, (sets, times) when each set has its own (a
+grid of minutes since each epoch). ctypes lets the interpreter go during
+each call, so that the pieces of one conversion run on threads at once.
+"""
+
+import concurrent.futures
+import ctypes
+import os
+
+import numpy as np
+
+from . import _angles, _earth_orientation, _host
+
+# Frame names and their ORV_TOOLS_FRAME_* codes.
+FRAME_CODES = {"teme": 0, "itrf": 1, "j2000": 2}
+ITRF = FRAME_CODES["itrf"]
+J2000 = FRAME_CODES["j2000"]
+
+# Points a piece of a threaded conversion holds at least.
+PIECE_POINTS = 65536
+
+# Points per call of the functions that take an int32 count.
+CALL_POINTS = 2**30
+
+
+def frame_code(frame):
+    """The code of a frame name; ValueError for another name."""
+    try:
+        return FRAME_CODES[frame.lower()]
+    except (KeyError, AttributeError):
+        raise ValueError("frame %r: expected 'teme', 'itrf' or 'j2000'" % (frame,)) from None
+
+
+def check_available(host):
+    """ValueError when `host` was built without ERFA (the geometry functions
+    then all fail)."""
+    if not host.geometry_available():
+        raise ValueError("%s was built without ERFA: frames, Earth orientation, geodetic "
+                         "coordinates, look angles and passes are not available" % host.path)
+
+
+def thread_count(jobs):
+    """Threads for `jobs` (None: every processor this process may use)."""
+    if jobs is not None:
+        return max(1, int(jobs))
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+def in_pieces(count, points_each, jobs, work):
+    """work(first, stop) over [0, count) in consecutive pieces, on up to
+    `jobs` threads (a piece holds at least PIECE_POINTS points of
+    `points_each` each); the first exception is raised."""
+    pieces = min(thread_count(jobs), max(1, count * points_each // PIECE_POINTS), max(count, 1))
+    if pieces <= 1:
+        work(0, count)
+        return
+    bounds = np.linspace(0, count, pieces + 1).astype(np.int64)
+    with concurrent.futures.ThreadPoolExecutor(pieces) as pool:
+        for future in [pool.submit(work, int(a), int(b)) for a, b in zip(bounds, bounds[1:])]:
+            future.result()
+
+
+def earth_orientation(host, eop_handle, day, second):
+    """The four arrays of Earth orientation at the instants, or four Nones
+    (read as zeros by the conversion) without a table."""
+    if not eop_handle:
+        return (None,) * 4
+    return _earth_orientation.values_at(host, eop_handle, day, second)
+
+
+def _address(array, offset=0):
+    return None if array is None else array.ctypes.data + 8 * offset
+
+
+def convert(host, from_code, to_code, pos, vel, pos_out, vel_out, day, second, eop_handle,
+            jobs):
+    """States pos, vel (sets, times, 3) from frame `from_code` into
+    `to_code`, written to pos_out, vel_out (which may be pos, vel)."""
+    check_available(host)
+    sets, times = pos.shape[0], pos.shape[1]
+    shared = day.ndim == 1
+    day = np.ascontiguousarray(day, dtype=np.float64)
+    second = np.ascontiguousarray(second, dtype=np.float64)
+    orientation = (earth_orientation(host, eop_handle, day.astype(np.int64), second)
+                   if ITRF in (from_code, to_code) else (None,) * 4)
+    codes = ctypes.c_int32(from_code), ctypes.c_int32(to_code)
+    ref = ctypes.byref
+
+    def work(first, stop):
+        status = ctypes.c_int32(0)
+        # Shared instants: one call for the piece of sets; else one per set.
+        groups = [(first, stop - first, 0)] if shared else \
+            [(s, 1, s * times) for s in range(first, stop)]
+        for s, count, at in groups:
+            set_count, time_count = ctypes.c_int32(count), ctypes.c_int32(times)
+            states = [_address(a, 3 * s * times) for a in (pos, vel, pos_out, vel_out)]
+            host.convert_frame(ref(codes[0]), ref(codes[1]), ref(set_count), ref(time_count),
+                               _address(day, at), _address(second, at),
+                               *[_address(a, at) for a in orientation], *states, ref(status))
+            if status.value != _host.OK:
+                raise ValueError("the host library refused the frame conversion of %d sets "
+                                 "and %d instants" % (count, times))
+
+    in_pieces(sets, times, jobs, work)
+
+
+def _per_point(host, jobs, points, arrays, outputs, call):
+    """call(count, *addresses) over `points` points in pieces on threads:
+    the addresses of `arrays` (3 doubles a point) and `outputs` (one) at
+    each piece's first point; ValueError when a call fails."""
+    def work(first, stop):
+        status = ctypes.c_int32(0)
+        for at in range(first, stop, CALL_POINTS):
+            count = ctypes.c_int32(min(CALL_POINTS, stop - at))
+            call(ctypes.byref(count), *[_address(a, 3 * at) for a in arrays],
+                 *[_address(a, at) for a in outputs], ctypes.byref(status))
+            if status.value != _host.OK:
+                raise ValueError("the host library refused the call")
+
+    in_pieces(points, 1, jobs, work)
+
+
+def geodetic(host, pos, jobs):
+    """Latitude, longitude east (rad) and height (m) on WGS-84 of the ITRF
+    positions pos (..., 3), arrays of their shape."""
+    check_available(host)
+    pos = np.ascontiguousarray(pos, dtype=np.float64)
+    count = pos.size // 3
+    out = [np.empty(count) for _ in range(3)]
+    _per_point(host, jobs, count, [pos], out, host.geodetic)
+    return tuple(a.reshape(pos.shape[:-1]) for a in out)
+
+
+def observer_radians(observer):
+    """An observer (latitude deg, longitude deg east, height m) as the host
+    library takes it: rad, rad, m, converted as orv-tle does."""
+    try:
+        place = np.array(observer, dtype=np.float64).reshape(3)
+    except (TypeError, ValueError):
+        raise ValueError("observer %r: expected (latitude deg, longitude deg east, height m)"
+                         % (observer,)) from None
+    if not (np.isfinite(place).all() and -90.0 <= place[0] <= 90.0):
+        raise ValueError("observer %r: the latitude, longitude and height are not a place on "
+                         "the Earth" % (observer,))
+    return np.array([_angles.radians(place[0]), _angles.radians(place[1]), place[2]])
+
+
+def look_angles(host, observer, pos, vel, jobs):
+    """Azimuth, elevation (rad), range (m) and range rate (m/s) of ITRF
+    states pos, vel (..., 3) seen from `observer` (rad, rad, m), arrays of
+    their shape."""
+    check_available(host)
+    pos = np.ascontiguousarray(pos, dtype=np.float64)
+    vel = np.ascontiguousarray(vel, dtype=np.float64)
+    place = np.ascontiguousarray(observer, dtype=np.float64)
+    count = pos.size // 3
+    out = [np.empty(count) for _ in range(4)]
+    _per_point(host, jobs, count, [pos, vel], out,
+               lambda n, *addresses: host.look_angles(place.ctypes.data, n, *addresses))
+    return tuple(a.reshape(pos.shape[:-1]) for a in out)

@@ -1,0 +1,124 @@
+"""Passes over an observer, found by the host library (Orv_tools_find_passes)."""
+
+import collections
+import ctypes
+
+import numpy as np
+
+from . import _angles, _geometry, _host, _library, _time
+
+Pass = collections.namedtuple(
+    "Pass", "catalog name rise rise_az culmination culmination_el set set_az")
+
+# Rows asked for at the first call of a set's search; a set with more
+# passes is searched again with room for them all.
+FIRST_CAPACITY = 64
+
+# Columns of a pass row (ORV_TOOLS_PASS_* of orv_tle_geometry.h).
+PASS_FIELDS = 9
+RISE_DAY, RISE_SECOND, RISE_AZ = 0, 1, 2
+CULMINATION_DAY, CULMINATION_SECOND, CULMINATION_EL = 3, 4, 5
+SET_DAY, SET_SECOND, SET_AZ = 6, 7, 8
+
+
+class Passes:
+    """Passes of element sets over an observer, one entry per pass: the
+    sets' order, each set's passes in time order (orv-tle --passes's rows).
+
+    index            int64 index of each pass's set in `sets`
+    catalog, name    the set's catalogue number and name
+    rise             datetime64[ns] UTC when the elevation rises through the
+                     minimum; NaT for a pass under way at the window's start
+                     (or cut by points without a state)
+    rise_az          its azimuth, degrees from north through east in [0, 360); NaN
+    culmination      the highest point inside the window, datetime64[ns]
+    culmination_el   its elevation, degrees
+    set, set_az      as rise, rise_az when the elevation falls through the
+                     minimum; NaT and NaN for a pass under way at the stop
+    sets, observer, start, stop, min_elevation   what was searched
+
+    Rise and set are found to 1 ms, the culmination to 0.1 s (see
+    docs/frames.md). len(passes) and iteration (Pass named tuples of the
+    columns) behave as for a sequence.
+    """
+
+    def __init__(self, sets, index, rows, observer, start, stop, min_elevation):
+        self.sets = sets
+        self.index = index
+        self.catalog = sets.catalog[index]
+        self.name = sets.name[index]
+        self.rise = _instants(rows[:, RISE_DAY], rows[:, RISE_SECOND])
+        self.rise_az = _angles.degrees_0_360(rows[:, RISE_AZ])
+        self.culmination = _instants(rows[:, CULMINATION_DAY], rows[:, CULMINATION_SECOND])
+        self.culmination_el = _angles.degrees(rows[:, CULMINATION_EL])
+        self.set = _instants(rows[:, SET_DAY], rows[:, SET_SECOND])
+        self.set_az = _angles.degrees_0_360(rows[:, SET_AZ])
+        self.observer = observer
+        self.start = start
+        self.stop = stop
+        self.min_elevation = min_elevation
+
+    def __len__(self):
+        return len(self.index)
+
+    def __iter__(self):
+        columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
+                   self.culmination_el, self.set, self.set_az)
+        return (Pass(*row) for row in zip(*columns))
+
+    def __repr__(self):
+        return "<Passes: %d over %s from %d element sets>" % (len(self), self.observer,
+                                                              len(self.sets))
+
+
+def _instants(day, second):
+    """datetime64[ns] of pass instants, NaT where the row has none (NaN)."""
+    present = ~np.isnan(day)
+    out = np.full(day.shape, np.datetime64("NaT"), dtype="datetime64[ns]")
+    out[present] = _time.instants(day[present].astype(np.int64), second[present])
+    return out
+
+
+def _instant(time, host, what):
+    instant = _time.as_datetime64(time, host)
+    if instant.ndim != 0:
+        raise ValueError("%s: expected one UTC instant, got shape %s" % (what, instant.shape))
+    day, second = _time.utc_pairs(instant.reshape(1))
+    return instant, int(day[0]), float(second[0])
+
+
+def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
+    """Passes of every set of the ElementSets `sets` (see ElementSets.passes)."""
+    host = sets._handle.host
+    _geometry.check_available(host)
+    place = _geometry.observer_radians(observer)
+    start, start_day, start_second = _instant(start, host, "start")
+    stop, stop_day, stop_second = _instant(stop, host, "stop")
+    gravity_code = _library._gravity_code(gravity)
+    mode_code = _library._mode_code(mode)
+    lowest = float(_angles.radians(float(min_elevation)))
+    eop_handle = None if eop is None else eop.handle_for(host)
+    found = [None] * len(sets)
+
+    def search(k, capacity):
+        rows = np.empty((capacity, PASS_FIELDS))
+        count = ctypes.c_int64(0)
+        message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
+        if host.find_passes(host.handle, sets._handle.address, k, gravity_code, mode_code,
+                            eop_handle, place.ctypes.data, lowest, start_day, start_second,
+                            stop_day, stop_second, capacity, rows.ctypes.data,
+                            ctypes.byref(count), message, _host.MESSAGE_SIZE) != _host.OK:
+            raise ValueError(_host.text_of(message.value))
+        return rows, count.value
+
+    def work(first, stop_index):
+        for k in range(first, stop_index):
+            rows, count = search(k, FIRST_CAPACITY)
+            if count > FIRST_CAPACITY:
+                rows, count = search(k, count)
+            found[k] = rows[:count]
+
+    _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work)
+    rows = np.concatenate(found) if found else np.empty((0, PASS_FIELDS))
+    index = np.repeat(np.arange(len(sets), dtype=np.int64), [len(r) for r in found])
+    return Passes(sets, index, rows, tuple(observer), start, stop, float(min_elevation))
