@@ -60,6 +60,7 @@ double seconds_since(Clock::time_point t0)
 
 struct ChildRun {
     double seconds = 0.0;
+    double cpu_seconds = 0.0;  // user and system time of every thread
     long max_rss_kb = 0;
     int exit_status = -1;
 };
@@ -79,6 +80,8 @@ ChildRun spawn_and_wait(const char* program, char* const* argv, const char* out)
         if (wait4(pid, &status, 0, &usage) == pid) {
             r.seconds = seconds_since(t0);
             r.max_rss_kb = usage.ru_maxrss;
+            r.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
             r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
     }
@@ -99,7 +102,7 @@ int launch(int argc, char** argv)
     args[0] = &program[0];
     args.push_back(nullptr);
     const ChildRun r = spawn_and_wait(program.c_str(), args.data(), "/dev/null");
-    std::printf("%.9f %ld %d\n", r.seconds, r.max_rss_kb, r.exit_status);
+    std::printf("%.9f %.6f %ld %d\n", r.seconds, r.cpu_seconds, r.max_rss_kb, r.exit_status);
     return 0;
 }
 
@@ -118,7 +121,8 @@ ChildRun run_command(const std::vector<std::string>& args)
     if (spawn_and_wait("/proc/self/exe", argv.data(), report.c_str()).exit_status != 0) return r;
     f = std::fopen(report.c_str(), "r");
     if (f == nullptr) return r;
-    if (std::fscanf(f, "%lf %ld %d", &r.seconds, &r.max_rss_kb, &r.exit_status) != 3)
+    if (std::fscanf(f, "%lf %lf %ld %d", &r.seconds, &r.cpu_seconds, &r.max_rss_kb,
+                    &r.exit_status) != 4)
         r.exit_status = -1;
     std::fclose(f);
     return r;
@@ -286,7 +290,7 @@ int main(int argc, char** argv)
                     "%.3f s) = %.3f s, %.3f Mrows/s\n",
                     name, floor.library, floor.total - floor.library, floor.total,
                     rows / floor.total / 1e6);
-        std::printf("  threads   time s   Mrows/s   x floor   speed-up   per thread"
+        std::printf("  threads   time s    CPU s   Mrows/s   x floor   speed-up   per thread"
                     "   floor s   floor speed-up   max RSS MB\n");
         double one = 0.0;
         for (const int n : threads) {
@@ -298,8 +302,8 @@ int main(int argc, char** argv)
                                         s.repeat);
             if (r.exit_status != 0) failed = true;
             if (n == 1) one = r.seconds;
-            std::printf("  %7d  %7.3f  %8.3f  %8.2f  %9.2f  %11.2f  %8.3f  %15.2f  %11.1f\n", n,
-                        r.seconds, rows / r.seconds / 1e6, r.seconds / floor_n, one / r.seconds,
+            std::printf("  %7d  %7.3f  %7.3f  %8.3f  %8.2f  %9.2f  %11.2f  %8.3f  %15.2f  %11.1f\n",
+                        n, r.seconds, r.cpu_seconds, rows / r.seconds / 1e6, r.seconds / floor_n, one / r.seconds,
                         one / r.seconds / n, floor_n, floor.total / floor_n,
                         static_cast<double>(r.max_rss_kb) / 1024.0);
         }
