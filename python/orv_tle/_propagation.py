@@ -108,6 +108,12 @@ class Propagation:
     def _has_state(self):
         return ~((self.status >= 1) & (self.status <= 4))
 
+    def _with_nan(self, *arrays):
+        """The arrays with NaN at the points without a state; numpy scalars
+        for a result of one point."""
+        missing = ~self._has_state()
+        return [np.where(missing, np.nan, a)[()] for a in arrays]
+
     # Frames.
 
     def in_frame(self, frame, eop=None, *, jobs=None):
@@ -173,11 +179,7 @@ class Propagation:
         process may use."""
         position, _ = self._itrf_states(jobs)
         lat, lon, height = _geometry.geodetic(self._host(), position, jobs)
-        missing = ~self._has_state()
-        result = Geodetic(_angles.degrees(lat), _angles.degrees_180(lon), height)
-        for a in result:
-            a[missing] = np.nan
-        return result
+        return Geodetic(*self._with_nan(_angles.degrees(lat), _angles.degrees_180(lon), height))
 
     def look_angles(self, observer, *, jobs=None):
         """Where every satellite stands in the sky of `observer`, (latitude
@@ -193,11 +195,8 @@ class Propagation:
         position, velocity = self._itrf_states(jobs)
         az, el, distance, rate = _geometry.look_angles(self._host(), place, position, velocity,
                                                        jobs)
-        missing = ~self._has_state()
-        result = LookAngles(_angles.degrees_0_360(az), _angles.degrees(el), distance, rate)
-        for a in result:
-            a[missing] = np.nan
-        return result
+        return LookAngles(*self._with_nan(_angles.degrees_0_360(az), _angles.degrees(el),
+                                          distance, rate))
 
     # astropy.
 

@@ -19,7 +19,7 @@ EPOCHS_JSON = """[
 
 def assert_same_bits(actual, expected):
     """Same shape, dtype and bytes: NaNs and signed zeros included."""
-    actual, expected = np.asarray(actual), np.asarray(expected)
+    actual, expected = np.ascontiguousarray(actual), np.ascontiguousarray(expected)
     assert actual.shape == expected.shape
     assert actual.dtype == expected.dtype
     if actual.tobytes() != expected.tobytes():
