@@ -1,8 +1,8 @@
 // Loader of the Scilab module of libOrv_tle: exec("path/to/scilab/loader.sce", -1)
 //
 // Links libOrv_tle and its host library libOrv_tle_tools with link(), then
-// defines the functions of macros/ (orv_tle_getconst, orv_tle_sgp4,
-// orv_tle_unkozai, orv_tle_read), which call the libraries with call().
+// defines the functions of macros/, which call the libraries with call(),
+// and [core, tools] = orv_tle_libraries(), the paths of the two libraries.
 //
 // Where the libraries are looked for, first found first used:
 //   1. the directory in the variable orv_tle_library_dir, if it is defined
@@ -67,12 +67,19 @@ ilib_verbose(0);
 orv_tle_loader_link(orv_tle_loader_core, ..
     ["Orv_tle_getconst", "Orv_tle_sgp4", "Orv_tle_unkozai"]);
 orv_tle_loader_link(orv_tle_loader_tools, ..
-    ["Orv_tools_read_count", "Orv_tools_read_arrays"]);
+    ["Orv_tools_read_count", "Orv_tools_read_arrays", "Orv_tools_read_epochs", ..
+    "Orv_tools_parse_utc_lines", "Orv_tools_format_utc_lines", "Orv_tools_convert_frame", ..
+    "Orv_tools_eop_file_values", "Orv_tools_tai_minus_utc", "Orv_tools_geodetic", ..
+    "Orv_tools_geodetic_position", "Orv_tools_look_angles", "Orv_tools_passes_split_epoch"]);
 ilib_verbose(orv_tle_loader_verbose);
 // Loading again redefines the functions without a warning.
 orv_tle_loader_funcprot = funcprot();
 funcprot(0);
 getd(fullfile(orv_tle_loader_dir, "macros"));
+// The pass search loads libOrv_tle by its path: the one linked here.
+deff("[core, tools] = orv_tle_libraries()", ..
+    ["core = " + sci2exp(orv_tle_loader_core) + ";"; ..
+    "tools = " + sci2exp(orv_tle_loader_tools) + ";"]);
 funcprot(orv_tle_loader_funcprot);
 // The help pages, once builder.sce has built them, in a Scilab with help.
 if or(getscilabmode() == ["NW", "STD"]) & isdir(fullfile(orv_tle_loader_dir, "jar")) then

@@ -3,7 +3,8 @@
 function sets = orv_tle_read(path, format)
     fname = "orv_tle_read";
     orv_tle_check_count(fname, argn(2), 1, 2);
-    orv_tle_check_linked(fname, ["Orv_tools_read_count", "Orv_tools_read_arrays"]);
+    orv_tle_check_linked(fname, ["Orv_tools_read_count", "Orv_tools_read_arrays", ..
+        "Orv_tools_read_epochs"]);
     if type(path) <> 10 | size(path, "*") <> 1 then
         error(msprintf("%s: Wrong type for input argument #1 (path): A single string expected.", fname));
     end
@@ -44,6 +45,14 @@ function sets = orv_tle_read(path, format)
     elseif status <> ok then
         error(msprintf("%s: %s", fname, message));
     end
+    // The epochs as read, for UTC instants: the file is read once more.
+    [count, epoch_day, epoch_fraction, status, message] = call("Orv_tools_read_epochs", ..
+        path, 1, "c", format_code, 2, "i", strict, 3, "i", n, 4, "i", messages_size, 10, "i", ..
+        "out", [1, 1], 5, "i", [1, n], 6, "d", [1, n], 7, "d", [1, 1], 8, "i", ..
+        [1, messages_size], 9, "c");
+    if (status <> ok & status <> rejected) | count <> n then
+        error(msprintf("%s: %s changed while it was read: %s", fname, path, message));
+    end
     if n == 0 then
         name = [];
     else
@@ -52,5 +61,6 @@ function sets = orv_tle_read(path, format)
     sets = struct("epoch", matrix(epoch, 1, n), "ecc", matrix(ecc, 1, n), ..
         "incl", matrix(incl, 1, n), "argp", matrix(argp, 1, n), "raan", matrix(raan, 1, n), ..
         "mean_anomaly", matrix(mean_anomaly, 1, n), "mean_motion", matrix(mean_motion, 1, n), ..
-        "bstar", matrix(bstar, 1, n), "catalog", matrix(catalog, 1, n), "name", name);
+        "bstar", matrix(bstar, 1, n), "catalog", matrix(catalog, 1, n), "name", name, ..
+        "epoch_day", matrix(epoch_day, 1, n), "epoch_fraction", matrix(epoch_fraction, 1, n));
 endfunction

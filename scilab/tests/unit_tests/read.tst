@@ -23,11 +23,12 @@ catalogue = fullfile(source_dir, "examples", "catalogue.tle");
 
 sets = orv_tle_read(catalogue);
 assert_checkequal(fieldnames(sets), ["epoch"; "ecc"; "incl"; "argp"; "raan"; ..
-    "mean_anomaly"; "mean_motion"; "bstar"; "catalog"; "name"]);
+    "mean_anomaly"; "mean_motion"; "bstar"; "catalog"; "name"; "epoch_day"; "epoch_fraction"]);
 assert_checkequal(sets.catalog, [90001, 90002, 90003, 90004]);
 assert_checkequal(sets.name, ["ORV-LEO 1", "ORV-DECAY 2", "ORV-HEO 3", "ORV-GEO 4"]);
 // 2026 December 21, 6 h UTC is 28113.25 days after 1950 January 1.
 assert_checkequal(sets.epoch, 28113.25 * ones(1, 4));
+assert_checkequal([sets.epoch_day; sets.epoch_fraction], [28113; 0.25] * ones(1, 4));
 assert_checkequal(sets.ecc, [0.0006703, 0.0185, 0.7, 0.0002]);
 assert_checkalmostequal(sets.incl, [51.6416, 65.1, 63.4, 0.05] * %pi / 180, 1e-15);
 assert_checkalmostequal(sets.mean_motion, [15.72125391, 16.05, 2.006, 1.00272] * 2 * %pi / 86400, 1e-15);
@@ -74,12 +75,29 @@ for field = fieldnames(sets)'
     assert_checkequal(leo(field), sets(field)(1));
 end
 
+// The epochs as read, by a direct call of Orv_tools_read_epochs: a
+// fraction that is no double (0.12345678) is the one read, not the one
+// left of its sum with the day.
+odd = fullfile(TMPDIR, "odd_epoch.tle");
+mputl(["ORV-LEO 5"
+       "1 90005U 26005A   26355.12345678  .00002182  00000-0  10270-3 0  9990"
+       "2 90005  97.6416 247.4627 0006703 130.5360 325.0288 15.22125391 12344"], odd);
+odd_sets = orv_tle_read(odd);
+[count, day, fraction, status, message] = call("Orv_tools_read_epochs", ..
+    odd, 1, "c", 0, 2, "i", 0, 3, "i", 1, 4, "i", 256, 10, "i", ..
+    "out", [1, 1], 5, "i", [1, 1], 6, "d", [1, 1], 7, "d", [1, 1], 8, "i", [1, 256], 9, "c");
+assert_checkequal([count, status], [1, 0]);
+assert_checkequal([odd_sets.epoch_day, odd_sets.epoch_fraction], [day, fraction]);
+assert_checkequal(odd_sets.epoch_fraction, 0.12345678);
+assert_checktrue(odd_sets.epoch - odd_sets.epoch_day <> odd_sets.epoch_fraction);
+
 // An empty file: no sets, empty fields.
 empty = fullfile(TMPDIR, "empty.tle");
 mclose(mopen(empty, "wt"));
 none = orv_tle_read(empty);
 assert_checkequal(none.epoch, []);
 assert_checkequal(none.name, []);
+assert_checkequal([none.epoch_day, none.epoch_fraction], []);
 
 // Rejected records: the error counts them, then gives every one as orv-tle
 // prints it on standard error.

@@ -1,0 +1,103 @@
+// The passes of element sets over an observer within a window of UTC,
+// through the host library's pass search (help orv_tle_passes).
+function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gravity_code, ..
+    mode_code, eop_file)
+    fname = "orv_tle_passes";
+    orv_tle_check_count(fname, argn(2), 4, 8);
+    orv_tle_check_linked(fname, "Orv_tools_passes_split_epoch");
+    [elements, split] = orv_tle_passes_sets(fname, sets);
+    place = orv_tle_check_observer(fname, observer, 2, "observer");
+    from = orv_tle_check_instant(fname, start, 3, "start");
+    to = orv_tle_check_instant(fname, stop, 4, "stop");
+    min_rad = 0;
+    gravity = 72;
+    mode_number = 1;
+    eop_path = "";
+    if argn(2) >= 5 then
+        min_elevation = orv_tle_check_real(fname, min_elevation, 5, "min_elevation");
+        if size(min_elevation, "*") <> 1 then
+            error(msprintf("%s: Wrong size for input argument #5 (min_elevation): A scalar expected.", fname));
+        end
+        min_rad = orv_tle_radians(min_elevation);
+    end
+    if argn(2) >= 6 then
+        gravity = orv_tle_check_code(fname, gravity_code, 6, "gravity_code");
+    end
+    if argn(2) >= 7 then
+        mode_number = orv_tle_check_code(fname, mode_code, 7, "mode_code");
+    end
+    if argn(2) == 8 then
+        eop_path = orv_tle_check_string(fname, eop_file, 8, "eop_file");
+    end
+    core = orv_tle_libraries();
+
+    // Room for the passes of a low orbit over a polar observer (one each
+    // revolution) and more; a search that finds more is run again.
+    window_days = (to(1) - from(1)) + (to(2) - from(2)) / 86400;
+    capacity = min(max(16, ceil(32 * window_days) + 16), floor(2147483647 / 9));
+    message_size = 4 * (length(core) + length(eop_path)) + 4096;
+    index = [];
+    rows = zeros(9, 0);
+    for k = 1:size(elements, 2)
+        for attempt = 1:2
+            [found, table, status, message] = call("Orv_tools_passes_split_epoch", ..
+                core, 1, "c", elements(:, k), 2, "d", split(:, k), 3, "d", gravity, 4, "i", ..
+                mode_number, 5, "i", eop_path, 6, "c", place, 7, "d", min_rad, 8, "d", ..
+                from, 9, "d", to, 10, "d", capacity, 11, "i", message_size, 16, "i", ..
+                "out", [1, 1], 12, "i", [9, capacity], 13, "d", [1, 1], 14, "i", ..
+                [1, message_size], 15, "c");
+            if status <> 0 then
+                error(msprintf("%s: element set %d: %s", fname, k, message));
+            end
+            if found <= capacity then
+                break
+            end
+            capacity = found;
+        end
+        table = matrix(table, 9, capacity);
+        index = [index, k * ones(1, found)];
+        rows = [rows, table(:, 1:found)];
+    end
+    // Fields in the order of ORV_TOOLS_PASS_*.
+    passes = struct("index", index, "rise", rows(1:2, :), "rise_az", orv_tle_degrees_0_360(rows(3, :)), ..
+        "culmination", rows(4:5, :), "culmination_el", orv_tle_degrees(rows(6, :)), ..
+        "set", rows(7:8, :), "set_az", orv_tle_degrees_0_360(rows(9, :)));
+endfunction
+
+// The element sets of orv_tle_passes: the columns of its elements (8xn)
+// and of its epochs split into day and fraction (2xn), from a struct as
+// orv_tle_read gives, or from a real matrix of a column per set.
+function [elements, split] = orv_tle_passes_sets(fname, sets)
+    names = ["epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar"];
+    if typeof(sets) == "st" then
+        if size(sets, "*") <> 1 | ~and(isfield(sets, names)) then
+            error(msprintf("%s: Wrong value for input argument #1 (sets): A struct with fields %s expected.", ..
+                fname, strcat(names, ", ")));
+        end
+        n = size(sets.epoch, "*");
+        elements = zeros(8, n);
+        for f = 1:8
+            value = sets(names(f));
+            if type(value) <> 1 | ~isreal(value) | size(value, "*") <> n then
+                error(msprintf("%s: Wrong value for input argument #1 (sets): Field %s of %d reals expected.", ..
+                    fname, names(f), n));
+            end
+            elements(f, :) = matrix(value, 1, n);
+        end
+        if and(isfield(sets, ["epoch_day", "epoch_fraction"])) then
+            split = [matrix(sets.epoch_day, 1, -1); matrix(sets.epoch_fraction, 1, -1)];
+            if size(split, 2) <> n then
+                error(msprintf("%s: Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of %d reals expected.", ..
+                    fname, n));
+            end
+            return
+        end
+    elseif type(sets) == 1 & isreal(sets) & (size(sets, 1) == 8 | and(size(sets) == [1, 8])) then
+        elements = matrix(sets, 8, -1);
+    else
+        error(msprintf("%s: Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected.", ..
+            fname));
+    end
+    // Without the epochs as read, the split of each epoch.
+    split = [floor(elements(1, :)); elements(1, :) - floor(elements(1, :))];
+endfunction

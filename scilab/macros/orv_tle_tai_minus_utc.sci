@@ -1,0 +1,16 @@
+// TAI - UTC at UTC instants, from the leap-second table of the host
+// library's ERFA (help orv_tle_tai_minus_utc).
+function tai_utc = orv_tle_tai_minus_utc(utc)
+    fname = "orv_tle_tai_minus_utc";
+    orv_tle_check_count(fname, argn(2), 1, 1);
+    orv_tle_check_linked(fname, "Orv_tools_tai_minus_utc");
+    [day, second] = orv_tle_check_utc(fname, utc, 1, "utc");
+    n = size(day, 2);
+    [tai_utc, status] = call("Orv_tools_tai_minus_utc", ..
+        n, 1, "i", day, 2, "d", second, 3, "d", "out", [1, n], 4, "d", [1, 1], 5, "i");
+    if status <> 0 then
+        error(msprintf("%s: Orv_tools_tai_minus_utc failed (status %d): an instant beyond any calendar, or a host library built without ERFA.", ..
+            fname, status));
+    end
+    tai_utc = matrix(tai_utc, 1, n);
+endfunction

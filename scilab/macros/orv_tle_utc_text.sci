@@ -1,0 +1,36 @@
+// ISO 8601 date-times of UTC instants, to the millisecond, through the
+// host library (help orv_tle_utc_text).
+function text = orv_tle_utc_text(utc)
+    fname = "orv_tle_utc_text";
+    orv_tle_check_count(fname, argn(2), 1, 1);
+    orv_tle_check_linked(fname, "Orv_tools_format_utc_lines");
+    if type(utc) <> 1 | ~isreal(utc) then
+        error(msprintf("%s: Wrong type for input argument #1 (utc): A real matrix expected.", fname));
+    end
+    if utc == [] then
+        text = [];
+        return
+    elseif size(utc, 1) == 1 then
+        utc = [utc; zeros(utc)];
+    elseif size(utc, 1) <> 2 then
+        error(msprintf("%s: Wrong size for input argument #1 (utc): 1xn (days) or 2xn ([day; second]) expected, %dx%d given.", ..
+            fname, size(utc, 1), size(utc, 2)));
+    end
+    n = size(utc, 2);
+    text = emptystr(1, n);
+    // An instant with a NaN (a pass without its rise or set) has no text.
+    known = find(~isnan(utc(1, :)) & ~isnan(utc(2, :)));
+    m = size(known, "*");
+    if m == 0 then
+        return
+    end
+    // ORV_TOOLS_UTC_SIZE bytes a date-time.
+    text_size = 25 * m;
+    [lines, status] = call("Orv_tools_format_utc_lines", ..
+        m, 1, "i", utc(1, known), 2, "d", utc(2, known), 3, "d", text_size, 5, "i", ..
+        "out", [1, text_size], 4, "c", [1, 1], 6, "i");
+    if status <> 0 then
+        error(msprintf("%s: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected.", fname));
+    end
+    text(known) = matrix(strsplit(lines, ascii(10)), 1, m);
+endfunction
