@@ -31,10 +31,9 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     end
     core = orv_tle_libraries();
 
-    // Room for the passes of a low orbit over a polar observer (one each
-    // revolution) and more; a search that finds more is run again.
-    window_days = (to(1) - from(1)) + (to(2) - from(2)) / 86400;
-    capacity = min(max(16, ceil(32 * window_days) + 16), floor(2147483647 / 9));
+    // Room for a day of passes of a low orbit; a search that finds more
+    // is run again with room for them all.
+    capacity = 16;
     message_size = 4 * (length(core) + length(eop_path)) + 4096;
     index = [];
     rows = zeros(9, 0);
@@ -85,13 +84,17 @@ function [elements, split] = orv_tle_passes_sets(fname, sets)
             elements(f, :) = matrix(value, 1, n);
         end
         if and(isfield(sets, ["epoch_day", "epoch_fraction"])) then
-            split = [matrix(sets.epoch_day, 1, -1); matrix(sets.epoch_fraction, 1, -1)];
-            if size(split, 2) <> n then
+            if size(sets.epoch_day, "*") <> n | size(sets.epoch_fraction, "*") <> n then
                 error(msprintf("%s: Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of %d reals expected.", ..
                     fname, n));
             end
+            split = [matrix(sets.epoch_day, 1, n); matrix(sets.epoch_fraction, 1, n)];
             return
         end
+    elseif type(sets) == 1 & sets == [] then
+        elements = [];
+        split = [];
+        return
     elseif type(sets) == 1 & isreal(sets) & (size(sets, 1) == 8 | and(size(sets) == [1, 8])) then
         elements = matrix(sets, 8, -1);
     else

@@ -2,7 +2,7 @@
 // orv-tle's CSV output, and the errors of Scilab code.
 
 // Runs orv-tle (the environment variable ORV_TLE_COMMAND) with `arguments`
-// and splits its CSV: the header's column names (a column) and the cells
+// and splits its CSV: the header's column names (a row) and the cells
 // of every row (a row of cells per output row).
 function [columns, cells, status] = orv_tle_command_csv(arguments)
     command = getenv("ORV_TLE_COMMAND", "");
@@ -15,7 +15,7 @@ function [columns, cells, status] = orv_tle_command_csv(arguments)
     if rows == [] | rows == "" then
         return
     end
-    columns = strsplit(rows(1), ",");
+    columns = matrix(strsplit(rows(1), ","), 1, -1);
     width = size(columns, "*");
     cells = emptystr(size(rows, "*") - 1, width);
     for k = 2:size(rows, "*")
