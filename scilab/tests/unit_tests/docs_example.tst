@@ -43,12 +43,18 @@ mputl(block, code);
 exec(code, -1);
 cd(here);
 
-// A day every minute, heights of a low orbit, as the page says.
+// A day every minute, geodetic heights of a low orbit in km, and its
+// passes, as the page says.
 assert_checkequal(size(plotted), 3);
 assert_checkequal(plotted(1)(1), "plot2d");
 assert_checkequal(plotted(1)(2), (0:60:86400) / 3600);
-assert_checkequal(size(plotted(1)(3)), [1, 1441]);
-printed = msprintf("%.1f to %.1f km", min(height), max(height));
+assert_checkequal(plotted(1)(3), height / 1e3);
+assert_checkequal(size(height), [1, 1441]);
+printed = msprintf("%.1f to %.1f km above WGS-84, latitudes %.2f to %.2f deg", ..
+    min(height) / 1e3, max(height) / 1e3, min(lat), max(lat));
+assert_checktrue(grep(page, printed) <> []);
+printed = msprintf("%d passes over Turin above 10 deg; the first rises at %s", ..
+    size(mine, "*"), orv_tle_utc_text(passes.rise(:, mine(1))));
 assert_checktrue(grep(page, printed) <> []);
 assert_checkequal(plotted(2)(2), "ORV-LEO 1");
 assert_checkequal(plotted(3)(3), "orv-leo-1.png");

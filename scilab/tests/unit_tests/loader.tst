@@ -39,11 +39,16 @@ printed = mgetl(log);
 assert_checktrue(grep(printed, "orv_tle: linked " + fullfile(installed, "libOrv_tle" + ext)) <> []);
 [r, m] = orv_tle_getconst(84);
 assert_checkequal([r, m], [radius, mu]);
+// The paths it linked, which the pass search loads libOrv_tle by.
+[linked_core, linked_tools] = orv_tle_libraries();
+assert_checkequal([linked_core, linked_tools], ..
+    [fullfile(installed, "libOrv_tle" + ext), fullfile(installed, "libOrv_tle_tools" + ext)]);
 clear orv_tle_library_dir;
 
 // Linked again from the build tree: the functions keep working.
 exec(loader, -1);
 assert_checkequal(size(orv_tle_read(fullfile(source_dir, "examples", "catalogue.tle")).epoch), [1, 4]);
+assert_checkequal(orv_tle_libraries(), core);
 
 // Nothing found: the error says what to set and every path tried. A copy
 // of the module has no build tree beside it.
