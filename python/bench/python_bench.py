@@ -14,7 +14,13 @@ measured in turn in the same run):
     timing; and the same into arrays allocated in the timing, as
     propagate's are), for a near-earth catalogue and for a mixed one (the
     four orbits of examples/catalogue.tle in turn, two of them deep-space);
-  - the same with every processor (jobs=None), and ElementSets.at().
+  - the same with every processor (jobs=None), and ElementSets.at();
+  - geometry, the mixed catalogue: propagate(times) in each frame (ITRF with
+    the Earth orientation of python/tests/data/finals2000A_2026.txt) on one
+    thread and on every processor, the same for minutes since each epoch
+    (a rotation per point rather than per instant), geodetic() and
+    look_angles() of the ITRF result, and passes() over one observer for
+    a day.
 """
 
 import argparse
@@ -27,7 +33,10 @@ import numpy as np
 
 import orv_tle
 
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXAMPLES = os.path.join(HERE, "..", "..", "examples")
+FINALS = os.path.join(HERE, "..", "tests", "data", "finals2000A_2026.txt")
+OBSERVER = (48.85, 2.35, 35.0)
 
 LEO = dict(epoch=28113.25, ecc=0.0006703, incl=0.9013, argp=2.2783, raan=4.3190,
            mean_anomaly=5.6728, mean_motion=0.0011432, bstar=1.027e-4)
@@ -151,6 +160,39 @@ def catalogue(sets_count, times_count, repeat, near_earth_only):
     print("  at(time), %d sets:                       %8.3f ms" % (sets_count, best * 1e3))
 
 
+def geometry(sets_count, times_count, repeat):
+    sets = orv_tle.parse(catalogue_text(sets_count, False))
+    times = np.datetime64("2026-12-21T06:00:00", "ns") + \
+        np.arange(times_count) * np.timedelta64(60, "s")
+    minutes = np.arange(times_count, dtype=np.float64)
+    eop = orv_tle.EarthOrientation(FINALS)
+    print("geometry, mixed, %d sets x %d times (ms; one thread, every processor):"
+          % (sets_count, times_count))
+    for label, run in [
+            ("propagate(times), teme", lambda jobs: sets.propagate(times, jobs=jobs)),
+            ("propagate(times), itrf with eop",
+             lambda jobs: sets.propagate(times, jobs=jobs, frame="itrf", eop=eop)),
+            ("propagate(times), j2000",
+             lambda jobs: sets.propagate(times, jobs=jobs, frame="j2000")),
+            ("propagate(minutes=), itrf with eop",
+             lambda jobs: sets.propagate(minutes=minutes, jobs=jobs, frame="itrf", eop=eop)),
+            ("propagate(minutes=), j2000",
+             lambda jobs: sets.propagate(minutes=minutes, jobs=jobs, frame="j2000"))]:
+        one = fastest(lambda: run(1), repeat)
+        every = fastest(lambda: run(None), repeat)
+        print("  %-42s %8.1f %8.1f" % (label, one * 1e3, every * 1e3))
+    itrf = sets.propagate(times, frame="itrf", eop=eop)
+    for label, run in [("geodetic() of the itrf result", lambda jobs: itrf.geodetic(jobs=jobs)),
+                       ("look_angles() of the itrf result",
+                        lambda jobs: itrf.look_angles(OBSERVER, jobs=jobs)),
+                       ("passes(), one day",
+                        lambda jobs: sets.passes(OBSERVER, times[0], times[0] + np.timedelta64(
+                            1, "D"), eop=eop, jobs=jobs))]:
+        one = fastest(lambda: run(1), repeat)
+        every = fastest(lambda: run(None), repeat)
+        print("  %-42s %8.1f %8.1f" % (label, one * 1e3, every * 1e3))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--sets", type=int, default=1000)
@@ -161,6 +203,7 @@ def main():
     one_point(options.repeat)
     for near_earth_only in (True, False):
         catalogue(options.sets, options.times, options.repeat, near_earth_only)
+    geometry(options.sets, options.times, options.repeat)
 
 
 if __name__ == "__main__":

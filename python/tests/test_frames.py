@@ -230,7 +230,7 @@ OUTSIDE = np.array(["2027-03-01T00:00"], dtype="datetime64[s]")
     (lambda s, f: s.propagate(DAY_GRID, frame="itrf", eop="/nonexistent/finals.all"),
      "/nonexistent/finals.all"),
     (lambda s, f: orv_tle.EarthOrientation.from_text("not a finals row\n", source="mine"),
-     "mine"),
+     "mine:1: not a row of an IERS finals file"),
     (lambda s, f: s.propagate(DAY_GRID).look_angles((95.0, 0.0, 0.0)), "not a place"),
     (lambda s, f: s.propagate(DAY_GRID).look_angles((45.0, 0.0)), "observer"),
     (lambda s, f: s.propagate(DAY_GRID, frame="itrf").to_astropy(), "TEME"),

@@ -128,9 +128,9 @@ def test_one_set_and_threads_give_the_same_passes(catalogue):
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda s, f: s.passes(SYDNEY, STOP, START), "window|before|revers"),
+    (lambda s, f: s.passes(SYDNEY, STOP, START), "stop .* is before its start"),
     (lambda s, f: s.passes(SYDNEY, START, "2027-02-01T00:00Z", eop=f), "outside the Earth"),
-    (lambda s, f: s.passes(SYDNEY, START, STOP, gravity=73), "73"),
+    (lambda s, f: s.passes(SYDNEY, START, STOP, gravity=73), "refused gravity code 73"),
     (lambda s, f: s.passes((91.0, 0.0, 0.0), START, STOP), "not a place"),
     (lambda s, f: s.passes(SYDNEY, [START, STOP], STOP), "one UTC instant"),
 ])
