@@ -549,7 +549,7 @@ ORV_TOOLS_API void Orv_tools_parse_utc_lines(const char *text, const int32_t *co
  *                                     is carried into the second)
  *   3 utc_second  double[count]  in   seconds into the day (any value: whole
  *                                     days are carried into the day)
- *   5 text_size   int32          in   bytes at `text`; count *
+ *   5 text_size   int32          in   bytes at `text`, at least 1; count *
  *                                     ORV_TOOLS_UTC_SIZE suffice
  * Returned:
  *   4 text        char[]         out  the date-times separated by "\n" (none
