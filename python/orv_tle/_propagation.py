@@ -34,6 +34,10 @@ class Propagation:
     eop        the EarthOrientation of the call (None: UT1 = UTC, no polar
                motion), used by every Earth-fixed result of this one
     gravity, mode   the options of the call
+
+    Every frame is converted from the TEME states, as orv-tle converts
+    them: a J2000 result keeps the TEME states it came from for its ground
+    points and other frames; an ITRF result gives them from its own.
     """
 
     def __init__(self, sets, times, minutes, position, velocity, elements, status, gravity,
@@ -73,9 +77,9 @@ class Propagation:
 
     def _instants(self):
         """(day, second) of every point: shape (times,) when the sets share
-        their instants, (sets, times) for minutes since each epoch; the day
-        a whole number, the second as the host library carries it into
-        the day (orv-tle's instants for the same grid)."""
+        their instants, (sets, times) for minutes since each epoch. For
+        minutes the day is the epoch's and the second may leave the day:
+        the host library carries it over as orv-tle does for its rows."""
         if self.minutes is None:
             return _time.utc_pairs(np.atleast_1d(self.times).ravel())
         epoch_day = np.atleast_1d(self.sets.epoch_day)
@@ -119,12 +123,18 @@ class Propagation:
     def in_frame(self, frame, eop=None, *, jobs=None):
         """The same states in `frame` ("teme", "itrf", "j2000"), in new
         arrays, through Orv_tools_convert_frame. `eop` (an EarthOrientation
-        or a finals file) is this result's own when None; ITRF uses it.
+        or a finals file) is this result's own when None; ITRF uses it. An
+        ITRF result is converted with its own: it is what takes its states
+        back to TEME.
 
-        Raises ValueError for an unknown frame or an instant outside the
-        Earth orientation (the host library's message).
+        Raises ValueError for an unknown frame, another Earth orientation
+        for an ITRF result, or an instant outside the Earth orientation
+        (the host library's message).
         """
         code = _geometry.frame_code(frame)
+        if eop is not None and eop is not self.eop and self.frame == "itrf":
+            raise ValueError("an ITRF result is converted with the Earth orientation it was "
+                             "made with (eop=None)")
         eop = self.eop if eop is None else earth_orientation(eop, self._owner()._library)
         return self._converted(code, eop, jobs, in_place=False)
 

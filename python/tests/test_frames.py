@@ -233,6 +233,7 @@ OUTSIDE = np.array(["2027-03-01T00:00"], dtype="datetime64[s]")
      "mine:1: not a row of an IERS finals file"),
     (lambda s, f: s.propagate(DAY_GRID).look_angles((95.0, 0.0, 0.0)), "not a place"),
     (lambda s, f: s.propagate(DAY_GRID).look_angles((45.0, 0.0)), "observer"),
+    (lambda s, f: s.propagate(DAY_GRID, frame="itrf").in_frame("teme", eop=f), "made with"),
     (lambda s, f: s.propagate(DAY_GRID, frame="itrf").to_astropy(), "TEME"),
 ])
 def test_errors_raise_value_error_with_the_message(catalogue, finals_path, call, message):
