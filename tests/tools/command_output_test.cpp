@@ -30,6 +30,13 @@
 
 namespace {
 
+// A sanitizer's own memory (shadow, quarantine) dwarfs the command's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool k_memory_is_the_commands = false;
+#else
+constexpr bool k_memory_is_the_commands = true;
+#endif
+
 // Eight rounds of every orbit class: the second round and every other one
 // after it hold the set of negative mean motion (non-finite states).
 constexpr int k_sets = 256;
@@ -591,7 +598,7 @@ TEST(Streaming, MemoryDoesNotGrowWithTheRows)
     EXPECT_EQ(c.exit_status, 0) << c.err;
     EXPECT_EQ(lines, 400002u);
     EXPECT_GT(bytes, 80u << 20);
-    EXPECT_LT(c.max_rss_kb, 48 * 1024) << "kB";
+    if (k_memory_is_the_commands) EXPECT_LT(c.max_rss_kb, 48 * 1024) << "kB";
 }
 
 }  // namespace
