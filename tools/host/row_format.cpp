@@ -3,13 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "propagate_sets.h"
 
 namespace {
 
-// Below this many significant digits, printf's %g at precision 15 would
-// still write the number in fixed form up to the exponent 14.
+// The layout is that of printf's %g at the first precision of 15, 16 and 17
+// that reads back: a number of at most 15 significant digits is written at
+// precision 15, whose fixed form runs up to the exponent 14.
 constexpr int k_fixed_digits = 15;
 // The longest scientific text of the shortest digits without its sign,
 // d.<16 digits>e-308, rounded up; and a number's digits after the first.
@@ -43,9 +45,15 @@ char* put_text(char* out, const char* text)
     return out + n;
 }
 
+// Room of a 64-bit integer's text: a sign and 19 digits.
+constexpr std::size_t k_integer_size = 20;
+// Room of a row's keys, separators and status text (180 bytes at most in
+// JSON), around its two integers, 13 numbers and UTC text.
+constexpr std::size_t k_row_frame_size = 320;
+
 char* put_integer(char* out, std::int64_t value)
 {
-    return std::to_chars(out, out + 24, value).ptr;
+    return std::to_chars(out, out + k_integer_size, value).ptr;
 }
 
 char* put_json_number(char* out, double value)
@@ -68,6 +76,8 @@ char* write_shortest(double value, char* out)
     // The shortest digits as d[.ddd]e(+|-)XX[X], laid out again as %g
     // would write them. The copies are of fixed length, whatever the
     // number of digits: the bytes past the text are overwritten or cut.
+    // Room past the text for the copies below, which read 16 digits
+    // wherever the text ends.
     char sci[k_number_text_size] = {};
     const char* const sci_end =
         std::to_chars(sci, sci + k_sci_size, value, std::chars_format::scientific).ptr;
@@ -152,9 +162,7 @@ RowFormatter::RowFormatter(RowFormat format, std::vector<std::string> extra_colu
         if (!columns_.empty()) columns_ += ',';
         columns_ += name;
     }
-    // Keys, separators and the longest status text (40 bytes) around the
-    // catalogue number, 13 numbers, the UTC text and the status.
-    fixed_bound_ = 320 + 24 + 13 * k_number_text_size + k_utc_text_size + 24;
+    fixed_bound_ = k_row_frame_size + 2 * k_integer_size + 13 * k_number_text_size + k_utc_text_size;
     for (const std::string& name : extra_columns_) {
         columns_ += ',';
         columns_ += name;
