@@ -11,20 +11,15 @@ ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_TLE_BUILD_BENCH=OFF)
 
 echo "== sanitizers: address + undefined (build-asan)"
-cmake -S . -B build-asan "${common[@]}" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+# C test programs too: they load the instrumented host library, whose
+# sanitizer run time must come first.
+asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-asan "${common[@]}" -DCMAKE_CXX_FLAGS="$asan_flags" -DCMAKE_C_FLAGS="$asan_flags" \
   >/dev/null
 cmake --build build-asan -j "$(jobs)"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1" \
-  ctest --test-dir build-asan --output-on-failure -j "$(jobs)" -E python
-# Tests that load the library into the (uninstrumented) Python interpreter:
-# the sanitizer run times must be loaded first; Python's own allocations
-# are not this library's leaks.
-cxx="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build-asan/CMakeCache.txt)"
-LD_PRELOAD="$("$cxx" -print-file-name=libasan.so):$("$cxx" -print-file-name=libubsan.so)" \
-ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
-  ctest --test-dir build-asan --output-on-failure -R python --no-tests=ignore
+  ctest --test-dir build-asan --output-on-failure -j "$(jobs)"
 unset UBSAN_OPTIONS
 
 echo "== sanitizers: thread (build-tsan)"
