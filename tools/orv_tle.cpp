@@ -42,6 +42,7 @@
 #include "point_geometry.h"
 #include "propagate_sets.h"
 #include "row_format.h"
+#include "time_grid.h"
 #include "utc_time.h"
 
 namespace {
@@ -164,138 +165,19 @@ struct Options {
     bool min_elevation_given = false;
 };
 
-bool parse_number(const std::string& s, double& value)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(value);
-}
-
 // LAT,LON,HEIGHT in degrees, degrees east and metres, into rad and m.
 bool parse_observer(const std::string& s, Geodetic& place)
 {
     const std::size_t a = s.find(','), b = a == std::string::npos ? a : s.find(',', a + 1);
     double lat = 0.0, lon = 0.0, height = 0.0;
-    if (b == std::string::npos || !parse_number(s.substr(0, a), lat) ||
-        !parse_number(s.substr(a + 1, b - a - 1), lon) || !parse_number(s.substr(b + 1), height) ||
+    if (b == std::string::npos || !parse_finite_number(s.substr(0, a), lat) ||
+        !parse_finite_number(s.substr(a + 1, b - a - 1), lon) || !parse_finite_number(s.substr(b + 1), height) ||
         lat < -90.0 || lat > 90.0)
         return false;
     place.lat = radians(lat);
     place.lon = radians(lon);
     place.height = height;
     return true;
-}
-
-// The grid of times: minutes since each set's epoch, or absolute UTC times.
-struct TimeGrid {
-    bool utc = false;
-    double start_minutes = 0.0, step_minutes = 0.0, stop_minutes = 0.0;
-    UtcInstant start, stop;
-    double step_seconds = 0.0;
-    std::int64_t count = 0;
-};
-
-bool make_grid(const Options& o, TimeGrid& g, std::string& error)
-{
-    double start = 0.0, stop = 0.0, step = 0.0;
-    const bool numeric_start = parse_number(o.start, start);
-    if (numeric_start) {
-        const std::string stop_text = o.stop_given ? o.stop : "1440";
-        if (!parse_number(stop_text, stop)) {
-            error = "--stop " + stop_text + ": expected minutes, as --start is given in minutes";
-            return false;
-        }
-        if (!parse_number(o.step, step) || !(step > 0.0)) {
-            error = "--step " + o.step + ": expected a positive number of minutes";
-            return false;
-        }
-        g.utc = false;
-        g.start_minutes = start;
-        g.step_minutes = step;
-        g.stop_minutes = stop;
-        if (stop < start) {
-            error = "--stop is before --start";
-            return false;
-        }
-        const double n = std::floor((stop - start) / step + 1e-9);
-        if (!(n < 1e12)) {
-            error = "the time grid has too many points";
-            return false;
-        }
-        g.count = static_cast<std::int64_t>(n) + 1;
-        return true;
-    }
-    UtcInstant t0, t1;
-    if (!parse_iso_datetime(o.start, t0)) {
-        error = "--start " + o.start + ": expected minutes or an ISO 8601 UTC date-time";
-        return false;
-    }
-    if (o.stop_given) {
-        if (!parse_iso_datetime(o.stop, t1)) {
-            error = "--stop " + o.stop + ": expected an ISO 8601 UTC date-time, as --start is one";
-            return false;
-        }
-    } else {
-        t1 = t0;
-        t1.day += 1;
-    }
-    double step_seconds = 0.0;
-    if (parse_number(o.step, step)) {
-        step_seconds = step * 60.0;
-    } else if (!parse_iso_duration(o.step, step_seconds)) {
-        error = "--step " + o.step + ": expected minutes or an ISO 8601 duration such as PT10M";
-        return false;
-    }
-    if (!(step_seconds > 0.0)) {
-        error = "--step " + o.step + ": the step must be positive";
-        return false;
-    }
-    const double span = static_cast<double>(t1.day - t0.day) * 86400.0 + (t1.second - t0.second);
-    if (span < 0.0) {
-        error = "--stop is before --start";
-        return false;
-    }
-    const double n = std::floor(span / step_seconds + 1e-9);
-    if (!(n < 1e12)) {
-        error = "the time grid has too many points";
-        return false;
-    }
-    g.utc = true;
-    g.start = t0;
-    g.stop = t1;
-    g.step_seconds = step_seconds;
-    g.count = static_cast<std::int64_t>(n) + 1;
-    return true;
-}
-
-// Point k of the grid for one element set: seconds since its epoch and the
-// UTC instant.
-void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& seconds,
-                UtcInstant& at)
-{
-    const double kk = static_cast<double>(k);
-    if (g.utc) {
-        at = normalised(g.start.day, g.start.second + kk * g.step_seconds);
-        seconds = static_cast<double>(at.day - s.epoch_day) * 86400.0 +
-                  (at.second - s.epoch_fraction * 86400.0);
-    } else {
-        seconds = (g.start_minutes + kk * g.step_minutes) * 60.0;
-        at = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + seconds);
-    }
-}
-
-// The window of a pass search for one element set: --start to --stop, UTC
-// or minutes since its epoch.
-void search_window(const TimeGrid& g, const ElementSet& s, UtcInstant& start, UtcInstant& stop)
-{
-    if (g.utc) {
-        start = g.start;
-        stop = g.stop;
-    } else {
-        start = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + g.start_minutes * 60.0);
-        stop = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + g.stop_minutes * 60.0);
-    }
 }
 
 // A progress line on a terminal's standard error, for runs of more than a
@@ -639,7 +521,7 @@ private:
         for (const Piece& piece : b.pieces) {
             const ElementSet& set = b.sets[piece.set];
             UtcInstant start, stop;
-            search_window(grid_, set, start, stop);
+            grid_window(grid_, set, start, stop);
             if (!geometry_.passes(orv_, options_.gravity_code, options_.mode_code, set,
                                   options_.min_elevation, start, stop, b.passes, b.error)) {
                 b.error = "orv-tle: " + b.error;
@@ -820,7 +702,7 @@ int parse_options(int argc, char** argv, Options& o)
             o.geometry.observer = true;
         } else if (name == "--min-elevation") {
             double deg = 0.0;
-            if (!parse_number(value, deg) || deg < -90.0 || deg > 90.0) {
+            if (!parse_finite_number(value, deg) || deg < -90.0 || deg > 90.0) {
                 std::fprintf(stderr, "orv-tle: --min-elevation %s: expected degrees in -90 to 90\n",
                              value.c_str());
                 return k_exit_usage;
@@ -887,7 +769,8 @@ int main(int argc, char** argv)
         return k_exit_usage;
     }
     TimeGrid grid;
-    if (!make_grid(options, grid, error)) {
+    if (!make_time_grid(options.start, options.stop_given ? options.stop : std::string(),
+                        options.step, grid, error)) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
