@@ -36,8 +36,8 @@
  *     out.
  *   - ERFA (the IAU's SOFA routines) does the astronomy. A build without
  *     it (the Windows cross build) has every function here, but all of
- *     them except the OEM writers fail, with the message "built without
- *     ERFA" where they take a message.
+ *     them except the OEM writers and Orv_tools_angles fail, with the
+ *     message "built without ERFA" where they take a message.
  *   - Thread safety: as orv_tle_tools.h; every function is reentrant.
  */
 #ifndef ORV_TLE_GEOMETRY_H
@@ -56,6 +56,12 @@ extern "C" {
 #define ORV_TOOLS_FRAME_TEME 0
 #define ORV_TOOLS_FRAME_ITRF 1
 #define ORV_TOOLS_FRAME_J2000 2
+
+/* Conversions of Orv_tools_angles. */
+#define ORV_TOOLS_ANGLE_DEGREES 0    /* rad to deg */
+#define ORV_TOOLS_ANGLE_AZIMUTH 1    /* rad to deg in [0, 360) */
+#define ORV_TOOLS_ANGLE_LONGITUDE 2  /* rad to deg in (-180, 180] */
+#define ORV_TOOLS_ANGLE_RADIANS 3    /* deg to rad */
 
 /* Forms of an orbit ephemeris message. */
 #define ORV_TOOLS_OEM_KVN 0
@@ -79,7 +85,8 @@ extern "C" {
 
 /*
  * Orv_tools_geometry_available: 1 when this build has ERFA and so every
- * function of this header, 0 when only the OEM writers work.
+ * function of this header, 0 when only the OEM writers and
+ * Orv_tools_angles work.
  */
 ORV_TOOLS_API int32_t Orv_tools_geometry_available(void);
 
@@ -291,6 +298,34 @@ ORV_TOOLS_API void Orv_tools_geodetic(const int32_t *count, const double *pos, d
 ORV_TOOLS_API void Orv_tools_geodetic_position(const int32_t *count, const double *lat,
                                                const double *lon, const double *height,
                                                double *pos, int32_t *status);
+
+/*
+ * Orv_tools_angles: angles between the library's radians and the degrees
+ * its hosts show, by the conversions orv-tle prints its columns with, so
+ * that every host gives the command's bits. No ERFA needed.
+ *
+ * Given:
+ *   1 conversion  int32          in   ORV_TOOLS_ANGLE_DEGREES (rad to deg),
+ *                                     _AZIMUTH (rad to deg in [0, 360)),
+ *                                     _LONGITUDE (rad to deg in (-180, 180])
+ *                                     or _RADIANS (deg to rad)
+ *   2 count       int32          in   number of angles
+ *   3 in          double[count]  in   the angles, rad (deg for _RADIANS)
+ * Returned:
+ *   4 out         double[count]  out  the angles converted, deg (rad for
+ *                                     _RADIANS)
+ *   5 status      int32          out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a
+ *                                     code not in the list, count negative,
+ *                                     a NULL array: nothing written)
+ *
+ * Notes:
+ *   1. `out` may be `in` (converted in place).
+ *   2. The ranges hold through the rounding of the product: an angle just
+ *      below 0 rad is azimuth 0, not 360. NaN gives NaN; an infinite angle
+ *      gives NaN from _AZIMUTH and _LONGITUDE.
+ */
+ORV_TOOLS_API void Orv_tools_angles(const int32_t *conversion, const int32_t *count,
+                                    const double *in, double *out, int32_t *status);
 
 /*
  * Orv_tools_look_angles: satellites in the sky of an observer fixed on

@@ -1,6 +1,6 @@
 // The geometry's C interface (include/orv_tle_geometry.h) in a build
 // without ERFA: every function is there, and fails. oem_api.cpp's writers
-// work in every build.
+// and angles_api.cpp's conversions work in every build.
 #include "orv_tle_geometry.h"
 
 #include <string>
