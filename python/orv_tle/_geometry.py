@@ -140,9 +140,9 @@ def geodetic(host, pos, jobs):
     return tuple(a.reshape(pos.shape[:-1]) for a in out)
 
 
-def observer_radians(observer):
+def observer_radians(host, observer):
     """An observer (latitude deg, longitude deg east, height m) as the host
-    library takes it: rad, rad, m, converted as orv-tle does."""
+    library takes it: rad, rad, m, converted by `host` as orv-tle does."""
     try:
         place = np.array(observer, dtype=np.float64).reshape(3)
     except (TypeError, ValueError):
@@ -151,7 +151,8 @@ def observer_radians(observer):
     if not (np.isfinite(place).all() and -90.0 <= place[0] <= 90.0):
         raise ValueError("observer %r: the latitude, longitude and height are not a place on "
                          "the Earth" % (observer,))
-    return np.array([_angles.radians(place[0]), _angles.radians(place[1]), place[2]])
+    place[:2] = _angles.radians(host, place[:2])
+    return place
 
 
 def look_angles(host, observer, pos, vel, jobs):

@@ -59,6 +59,7 @@ _PROTOTYPES = {
     "Orv_tools_eop_values": (_i32, [_ptr, _i64, _ptr, _ptr, _ptr, _ptr, _ptr, _ptr, _ptr, _size]),
     "Orv_tools_convert_frame": (None, [_ptr] * 15),
     "Orv_tools_geodetic": (None, [_ptr] * 6),
+    "Orv_tools_angles": (None, [_ptr] * 5),
     "Orv_tools_look_angles": (None, [_ptr] * 9),
     "Orv_tools_find_passes": (
         _i32, [_ptr, _ptr, _i64, _i32, _i32, _ptr, _ptr, ctypes.c_double, _i64, ctypes.c_double,

@@ -48,11 +48,12 @@ class Passes:
         self.catalog = sets.catalog[index]
         self.name = sets.name[index]
         self.rise = _instants(rows[:, RISE_DAY], rows[:, RISE_SECOND])
-        self.rise_az = _angles.degrees_0_360(rows[:, RISE_AZ])
+        host = sets._handle.host
+        self.rise_az = _angles.degrees_0_360(host, rows[:, RISE_AZ])
         self.culmination = _instants(rows[:, CULMINATION_DAY], rows[:, CULMINATION_SECOND])
-        self.culmination_el = _angles.degrees(rows[:, CULMINATION_EL])
+        self.culmination_el = _angles.degrees(host, rows[:, CULMINATION_EL])
         self.set = _instants(rows[:, SET_DAY], rows[:, SET_SECOND])
-        self.set_az = _angles.degrees_0_360(rows[:, SET_AZ])
+        self.set_az = _angles.degrees_0_360(host, rows[:, SET_AZ])
         self.observer = observer
         self.start = start
         self.stop = stop
@@ -91,12 +92,12 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     """Passes of every set of the ElementSets `sets` (see ElementSets.passes)."""
     host = sets._handle.host
     _geometry.check_available(host)
-    place = _geometry.observer_radians(observer)
+    place = _geometry.observer_radians(host, observer)
     start, start_day, start_second = _instant(start, host, "start")
     stop, stop_day, stop_second = _instant(stop, host, "stop")
     gravity_code = _library._gravity_code(gravity)
     mode_code = _library._mode_code(mode)
-    lowest = float(_angles.radians(float(min_elevation)))
+    lowest = float(_angles.radians(host, float(min_elevation)))
     eop_handle = None if eop is None else eop.handle_for(host)
     found = [None] * len(sets)
 

@@ -188,8 +188,10 @@ class Propagation:
         (status 1 to 4). `jobs`: threads, None for every processor the
         process may use."""
         position, _ = self._itrf_states(jobs)
-        lat, lon, height = _geometry.geodetic(self._host(), position, jobs)
-        return Geodetic(*self._with_nan(_angles.degrees(lat), _angles.degrees_180(lon), height))
+        host = self._host()
+        lat, lon, height = _geometry.geodetic(host, position, jobs)
+        return Geodetic(*self._with_nan(_angles.degrees(host, lat),
+                                        _angles.degrees_180(host, lon), height))
 
     def look_angles(self, observer, *, jobs=None):
         """Where every satellite stands in the sky of `observer`, (latitude
@@ -201,12 +203,12 @@ class Propagation:
         orv-tle --observer). Geometric: no refraction, no light time. NaN
         for points without a state (status 1 to 4). `jobs` as for
         geodetic()."""
-        place = _geometry.observer_radians(observer)
+        host = self._host()
+        place = _geometry.observer_radians(host, observer)
         position, velocity = self._itrf_states(jobs)
-        az, el, distance, rate = _geometry.look_angles(self._host(), place, position, velocity,
-                                                       jobs)
-        return LookAngles(*self._with_nan(_angles.degrees_0_360(az), _angles.degrees(el),
-                                          distance, rate))
+        az, el, distance, rate = _geometry.look_angles(host, place, position, velocity, jobs)
+        return LookAngles(*self._with_nan(_angles.degrees_0_360(host, az),
+                                          _angles.degrees(host, el), distance, rate))
 
     # astropy.
 
