@@ -2,33 +2,42 @@
 // its interface).
 
 // Angles between the library's radians and the degrees orv-tle prints, by
-// the same products (tools/host/angles.cpp), so that both give the same
-// bits: degrees, degrees in [0, 360) (azimuths) and in (-180, 180]
-// (longitudes) for the angles the library gives, and radians.
+// the host library's own conversions (Orv_tools_angles), so that both give
+// the same bits: degrees, degrees in [0, 360) (azimuths) and in
+// (-180, 180] (longitudes) for the angles the library gives, and radians.
+// A matrix of any size in, one of the same size out.
 function deg = orv_tle_degrees(rad)
-    deg = rad * 57.295779513082320876798;
+    deg = orv_tle_angles(0, rad);
 endfunction
 
 function deg = orv_tle_degrees_0_360(rad)
-    // modulo() is exact, as C's fmod, below 360 degrees in magnitude.
-    deg = modulo(orv_tle_degrees(rad), 360);
-    below = find(deg < 0);
-    if below <> [] then
-        deg(below) = deg(below) + 360;
-    end
-    deg(deg >= 360) = 0;
+    deg = orv_tle_angles(1, rad);
 endfunction
 
 function deg = orv_tle_degrees_180(rad)
-    deg = orv_tle_degrees_0_360(rad);
-    above = find(deg > 180);
-    if above <> [] then
-        deg(above) = deg(above) - 360;
-    end
+    deg = orv_tle_angles(2, rad);
 endfunction
 
 function rad = orv_tle_radians(deg)
-    rad = deg * 0.017453292519943295769237;
+    rad = orv_tle_angles(3, deg);
+endfunction
+
+// x converted by Orv_tools_angles with `code`, an ORV_TOOLS_ANGLE_* of
+// orv_tle_geometry.h.
+function y = orv_tle_angles(code, x)
+    n = size(x, "*");
+    if n == 0 then
+        y = x;
+        return
+    end
+    orv_tle_check_linked("orv_tle_angles", "Orv_tools_angles");
+    [y, status] = call("Orv_tools_angles", code, 1, "i", n, 2, "i", x, 3, "d", ..
+        "out", size(x), 4, "d", [1, 1], 5, "i");
+    if status <> 0 then
+        error(msprintf("orv_tle_angles: Orv_tools_angles refused conversion %d (status %d).", ..
+            code, status));
+    end
+    y = matrix(y, size(x));
 endfunction
 
 // ISO 8601 date-times (strings) to UTC instants, by the host library's
