@@ -336,18 +336,7 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
         }
         const EopHandle eop(table, &Orv_tools_eop_free);
         Orv_tools_sets one;
-        ElementSet set;
-        set.epoch = elements[0];
-        set.epoch_day = static_cast<int64_t>(day);
-        set.epoch_fraction = fraction;
-        set.ecc = elements[1];
-        set.incl = elements[2];
-        set.argp = elements[3];
-        set.raan = elements[4];
-        set.mean_anomaly = elements[5];
-        set.mean_motion = elements[6];
-        set.bstar = elements[7];
-        one.list.sets.push_back(set);
+        one.list.sets.push_back(element_set_of(elements, static_cast<int64_t>(day), fraction));
         int64_t total = 0;
         if (Orv_tools_find_passes(library.get(), &one, 0, *gravity_code, *mode_code, eop.get(),
                                   observer, *min_elevation, from.day, from.second, to.day,

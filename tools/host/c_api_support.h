@@ -1,5 +1,5 @@
-// What the geometry's C interface (geometry_api.cpp, oem_api.cpp) does at
-// its boundary: messages and statuses (no exception leaves a C function; a
+// What the geometry's C interface (geometry_api.cpp, oem_api.cpp,
+// by_address_api.cpp) does at its boundary: messages and statuses (no exception leaves a C function; a
 // failure of the C++ side becomes ORV_TOOLS_FAILED with its reason), and
 // the checking of the instants it is given.
 #pragma once
@@ -12,6 +12,9 @@
 #include <new>
 #include <string>
 
+#include "element_set.h"
+#include "frame_names.h"
+#include "orv_tle_geometry.h"
 #include "orv_tle_tools.h"
 #include "utc_time.h"
 
@@ -68,4 +71,34 @@ inline bool instant_of(double day, double second, UtcInstant& t)
         return false;
     const double whole = std::floor(day);
     return instant_of(static_cast<std::int64_t>(whole), second + (day - whole) * 86400.0, t);
+}
+
+// ORV_TOOLS_FRAME_* as a frame; false for any other code.
+inline bool frame_of(int32_t code, Frame& frame)
+{
+    switch (code) {
+    case ORV_TOOLS_FRAME_TEME: frame = Frame::teme; return true;
+    case ORV_TOOLS_FRAME_ITRF: frame = Frame::itrf; return true;
+    case ORV_TOOLS_FRAME_J2000: frame = Frame::j2000; return true;
+    default: return false;
+    }
+}
+
+// The element set of the eight values the by-address forms take (epoch,
+// ecc, incl, argp, raan, mean anomaly, mean motion, B*), its epoch split
+// into the whole day `day` and the fraction `fraction`.
+inline ElementSet element_set_of(const double* elements, std::int64_t day, double fraction)
+{
+    ElementSet set;
+    set.epoch = elements[0];
+    set.epoch_day = day;
+    set.epoch_fraction = fraction;
+    set.ecc = elements[1];
+    set.incl = elements[2];
+    set.argp = elements[3];
+    set.raan = elements[4];
+    set.mean_anomaly = elements[5];
+    set.mean_motion = elements[6];
+    set.bstar = elements[7];
+    return set;
 }

@@ -26,14 +26,31 @@ namespace {
 
 const double k_nan = std::numeric_limits<double>::quiet_NaN();
 
-bool frame_of(int32_t code, Frame& frame)
+// The Earth orientation of `table` at `count` instants (utc_day[k],
+// utc_second[k]) into the arrays, each of which may be null. False, with
+// the reason in `why` and nothing written, for an instant that is no date
+// or lies outside the table.
+template <typename Day>
+bool eop_values_at(const EarthOrientation& table, std::size_t count, const Day* utc_day,
+                   const double* utc_second, double* ut1_utc, double* xp, double* yp,
+                   double* lod, std::string& why)
 {
-    switch (code) {
-    case ORV_TOOLS_FRAME_TEME: frame = Frame::teme; return true;
-    case ORV_TOOLS_FRAME_ITRF: frame = Frame::itrf; return true;
-    case ORV_TOOLS_FRAME_J2000: frame = Frame::j2000; return true;
-    default: return false;
+    std::vector<EopValues> values(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        UtcInstant t;
+        if (!instant_of(utc_day[k], utc_second[k], t)) {
+            why = "instant " + std::to_string(k) + " is not a date";
+            return false;
+        }
+        if (!table.values_at(t, values[k], why)) return false;
     }
+    for (std::size_t k = 0; k < count; ++k) {
+        if (ut1_utc != nullptr) ut1_utc[k] = values[k].ut1_utc;
+        if (xp != nullptr) xp[k] = values[k].xp;
+        if (yp != nullptr) yp[k] = values[k].yp;
+        if (lod != nullptr) lod[k] = values[k].lod;
+    }
+    return true;
 }
 
 double value_or_zero(const double* values, std::size_t k)
@@ -175,22 +192,10 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
         }
         const EarthOrientation none;
         const EarthOrientation& table = eop != nullptr ? eop->table : none;
-        std::vector<EopValues> values(static_cast<std::size_t>(count));
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            UtcInstant t;
-            if (!instant_of(utc_day[k], utc_second[k], t)) {
-                why = "instant " + std::to_string(k) + " is not a date";
-                return ORV_TOOLS_FAILED;
-            }
-            if (!table.values_at(t, values[k], why)) return ORV_TOOLS_FAILED;
-        }
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            if (ut1_utc != nullptr) ut1_utc[k] = values[k].ut1_utc;
-            if (xp != nullptr) xp[k] = values[k].xp;
-            if (yp != nullptr) yp[k] = values[k].yp;
-            if (lod != nullptr) lod[k] = values[k].lod;
-        }
-        return ORV_TOOLS_OK;
+        return eop_values_at(table, static_cast<std::size_t>(count), utc_day, utc_second,
+                             ut1_utc, xp, yp, lod, why)
+                   ? ORV_TOOLS_OK
+                   : ORV_TOOLS_FAILED;
     });
     put_message(message, message_size, text);
     return status;
@@ -211,22 +216,10 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
         }
         EarthOrientation table;
         if (*path != '\0' && !read_earth_orientation(path, table, why)) return ORV_TOOLS_FAILED;
-        std::vector<EopValues> values(static_cast<std::size_t>(*count));
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            UtcInstant t;
-            if (!instant_of(utc_day[k], utc_second[k], t)) {
-                why = "instant " + std::to_string(k) + " is not a date";
-                return ORV_TOOLS_FAILED;
-            }
-            if (!table.values_at(t, values[k], why)) return ORV_TOOLS_FAILED;
-        }
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            ut1_utc[k] = values[k].ut1_utc;
-            xp[k] = values[k].xp;
-            yp[k] = values[k].yp;
-            lod[k] = values[k].lod;
-        }
-        return ORV_TOOLS_OK;
+        return eop_values_at(table, static_cast<std::size_t>(*count), utc_day, utc_second,
+                             ut1_utc, xp, yp, lod, why)
+                   ? ORV_TOOLS_OK
+                   : ORV_TOOLS_FAILED;
     });
     put_message(message, message_size, text);
     store_status(status, result);
@@ -419,17 +412,9 @@ void Orv_tools_passes(const char* library_path, const double* elements,
         EarthOrientation table;
         if (*eop_path != '\0' && !read_earth_orientation(eop_path, table, why))
             return ORV_TOOLS_FAILED;
-        ElementSet set;
-        set.epoch = elements[0];
-        set.epoch_day = static_cast<std::int64_t>(std::floor(elements[0]));
-        set.epoch_fraction = elements[0] - static_cast<double>(set.epoch_day);
-        set.ecc = elements[1];
-        set.incl = elements[2];
-        set.argp = elements[3];
-        set.raan = elements[4];
-        set.mean_anomaly = elements[5];
-        set.mean_motion = elements[6];
-        set.bstar = elements[7];
+        const std::int64_t epoch_day = static_cast<std::int64_t>(std::floor(elements[0]));
+        const ElementSet set = element_set_of(elements, epoch_day,
+                                              elements[0] - static_cast<double>(epoch_day));
         std::vector<Pass> list;
         const int32_t searched = search_passes(fn, set, *gravity_code, *mode_code, &table,
                                                observer, *min_elevation, from, to, list, why);

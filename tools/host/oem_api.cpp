@@ -17,16 +17,6 @@ namespace {
 
 const char* const k_originator = "libOrv_tle";
 
-bool frame_of(int32_t code, Frame& frame)
-{
-    switch (code) {
-    case ORV_TOOLS_FRAME_TEME: frame = Frame::teme; return true;
-    case ORV_TOOLS_FRAME_ITRF: frame = Frame::itrf; return true;
-    case ORV_TOOLS_FRAME_J2000: frame = Frame::j2000; return true;
-    default: return false;
-    }
-}
-
 // The whole message into `out`, the number of points left out into `left`.
 int32_t build(std::string& out, int32_t form, int32_t frame_code, const Orv_tools_sets* sets,
               int64_t time_count, int32_t per_set_times, const int64_t* utc_day,

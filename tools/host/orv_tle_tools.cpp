@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cmath>
-#include <exception>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "c_api_support.h"
 #include "library_loader.h"
 #include "propagate_sets.h"
 #include "read_element_sets.h"
@@ -19,14 +18,6 @@
 #include "utc_time.h"
 
 namespace {
-
-void put_message(char* message, size_t size, const std::string& text)
-{
-    if (message == nullptr || size == 0) return;
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(message, text.data(), n);
-    message[n] = '\0';
-}
 
 bool format_from_code(int32_t code, bool& detect, InputFormat& format)
 {
@@ -73,17 +64,15 @@ bool in_range(const Orv_tools_sets* sets, int64_t index)
            static_cast<uint64_t>(index) < sets->list.sets.size();
 }
 
+// body() -> status; it writes its own message, and what it throws becomes
+// ORV_TOOLS_FAILED with the exception's message.
 template <typename Body>
 int32_t guarded(char* message, size_t message_size, Body body)
 {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        put_message(message, message_size, "out of memory");
-    } catch (const std::exception& e) {
-        put_message(message, message_size, e.what());
-    }
-    return ORV_TOOLS_FAILED;
+    std::string failure;
+    const int32_t status = guarded_status(failure, [&](std::string&) { return body(); });
+    if (!failure.empty()) put_message(message, message_size, failure);
+    return status;
 }
 
 int32_t propagate(const Orv_tools_library* library, const Orv_tools_sets* sets,
