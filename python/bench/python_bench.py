@@ -34,7 +34,6 @@ import numpy as np
 import orv_tle
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-EXAMPLES = os.path.join(HERE, "..", "..", "examples")
 FINALS = os.path.join(HERE, "..", "tests", "data", "finals2000A_2026.txt")
 OBSERVER = (48.85, 2.35, 35.0)
 
@@ -42,26 +41,29 @@ LEO = dict(epoch=28113.25, ecc=0.0006703, incl=0.9013, argp=2.2783, raan=4.3190,
            mean_anomaly=5.6728, mean_motion=0.0011432, bstar=1.027e-4)
 
 
-def checksum(line):
-    """Column 69 of a two-line element set line: digits summed, '-' as 1."""
-    total = sum(int(c) if c.isdigit() else c == "-" for c in line[:68])
-    return line[:68] + str(total % 10)
+# The orbits of examples/catalogue.tle as an orbit mean-element message
+# writes them (degrees, revolutions per day): a low, a decaying, a 12-hour
+# and a geostationary orbit.
+MODELS = [
+    ("ORV-LEO 1", 15.72125391, 0.0006703, 51.6416, 247.4627, 130.5360, 325.0288, 0.10270e-3),
+    ("ORV-DECAY 2", 16.05, 0.0185, 65.1, 120.25, 45.0, 315.0, 0.5e-2),
+    ("ORV-HEO 3", 2.006, 0.7, 63.4, 300.0, 270.0, 10.0, 0.2e-4),
+    ("ORV-GEO 4", 1.00272, 0.0002, 0.05, 95.0, 180.0, 270.0, 0.0),
+]
 
 
 def catalogue_text(sets, near_earth_only):
-    """`sets` two-line sets made from examples/catalogue.tle, numbered apart."""
-    with open(os.path.join(EXAMPLES, "catalogue.tle")) as f:
-        lines = f.read().splitlines()
-    models = [lines[k:k + 3] for k in range(0, len(lines), 3)]
-    if near_earth_only:
-        models = models[:1]
-    out = []
+    """`sets` records of a JSON message, the catalogue's orbits numbered apart."""
+    models = MODELS[:1] if near_earth_only else MODELS
+    records = []
     for k in range(sets):
-        name, line1, line2 = models[k % len(models)]
-        number = "%05d" % (10000 + k)
-        out += [name, checksum(line1[:2] + number + line1[7:]),
-                checksum(line2[:2] + number + line2[7:])]
-    return "\n".join(out) + "\n"
+        name, n, e, i, raan, argp, m, bstar = models[k % len(models)]
+        records.append(
+            '{"OBJECT_NAME":"%s","NORAD_CAT_ID":%d,"EPOCH":"2026-12-21T06:00:00",'
+            '"MEAN_MOTION":%r,"ECCENTRICITY":%r,"INCLINATION":%r,"RA_OF_ASC_NODE":%r,'
+            '"ARG_OF_PERICENTER":%r,"MEAN_ANOMALY":%r,"BSTAR":%r}'
+            % (name, 10000 + k, n, e, i, raan, argp, m, bstar))
+    return "[" + ",\n".join(records) + "]\n"
 
 
 def fastest(function, repeat):

@@ -41,23 +41,6 @@ constexpr bool k_memory_is_the_commands = true;
 // after it hold the set of negative mean motion (non-finite states).
 constexpr int k_sets = 256;
 
-std::vector<std::string> split(const std::string& s, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, sep)) parts.push_back(part);
-    if (!s.empty() && s.back() == sep) parts.push_back("");
-    return parts;
-}
-
-std::vector<std::string> lines_of(const std::string& s)
-{
-    std::vector<std::string> lines = split(s, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
 struct Catalogue {
     std::string path;
     std::vector<ElementSet> sets;  // as the host library reads them

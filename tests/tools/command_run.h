@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef ORV_TLE_COMMAND
 #error "ORV_TLE_COMMAND must name the orv-tle program"
@@ -61,4 +62,23 @@ inline CommandRun run(const std::string& args)
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
+}
+
+// The fields of `s` between separators `sep` (a trailing one ends an empty field).
+inline std::vector<std::string> split(const std::string& s, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(s);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    if (!s.empty() && s.back() == sep) parts.push_back("");
+    return parts;
+}
+
+// The lines of `s`, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& s)
+{
+    std::vector<std::string> lines = split(s, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
 }

@@ -99,15 +99,6 @@ NORAD_CAT_ID = 339999
 BSTAR = 0
 )orv";
 
-std::vector<std::string> lines_of(const std::string& s)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(s);
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
 // The rows of a two-line file, as the reference for every other form.
 std::string tle_rows(const std::string& tle, const std::string& args)
 {

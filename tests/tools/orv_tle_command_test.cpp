@@ -25,23 +25,6 @@ const std::string k_header =
 const char* const k_leo1 = "1 90001U 26001A   26355.25000000  .00002182  00000-0  10270-3 0  9993";
 const char* const k_leo2 = "2 90001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345";
 
-std::vector<std::string> split(const std::string& s, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, sep)) parts.push_back(part);
-    if (!s.empty() && s.back() == sep) parts.push_back("");
-    return parts;
-}
-
-std::vector<std::string> lines_of(const std::string& s)
-{
-    std::vector<std::string> lines = split(s, '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
 // Data rows of a CSV output, each split into its 18 cells.
 std::vector<std::vector<std::string>> rows_of(const std::string& out)
 {
