@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,12 +214,20 @@ protected:
                            &e.v[5][i], &e.v[6][i], &e.v[7][i], &gravity, &mode, seconds.data(),
                            &count, p.data(), v.data(), o.data(), ps.data(), &status);
         ASSERT_EQ(status, 0);
-        for (std::size_t k = 0; k < 3 * n; ++k) {
-            ASSERT_EQ(bits(pos[k]), bits(p[k])) << "set " << s << " value " << k;
-            ASSERT_EQ(bits(vel[k]), bits(v[k])) << "set " << s << " value " << k;
+        // A point without a state (statuses 1 to 4) is NaN throughout, one
+        // without elements (-999) has NaN elements; every other value is
+        // the direct call's.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (std::size_t k = 0; k < n; ++k) {
+            ASSERT_EQ(st[k], ps[k]);
+            const bool state = ps[k] < 1 || ps[k] > 4, elements = state && ps[k] != -999;
+            for (std::size_t j = 3 * k; j < 3 * k + 3; ++j) {
+                ASSERT_EQ(bits(pos[j]), bits(state ? p[j] : nan)) << "set " << s << " value " << j;
+                ASSERT_EQ(bits(vel[j]), bits(state ? v[j] : nan)) << "set " << s << " value " << j;
+            }
+            for (std::size_t j = 6 * k; j < 6 * k + 6; ++j)
+                ASSERT_EQ(bits(el[j]), bits(elements ? o[j] : nan)) << "set " << s << " value " << j;
         }
-        for (std::size_t k = 0; k < 6 * n; ++k) ASSERT_EQ(bits(el[k]), bits(o[k]));
-        for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(st[k], ps[k]);
     }
 
     Orv_tools_library* library_ = nullptr;

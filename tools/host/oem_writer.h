@@ -9,16 +9,10 @@
 
 #include "element_set.h"
 #include "frame_names.h"
+#include "point_status.h"
 #include "utc_time.h"
 
 enum class OemForm { kvn, xml };
-
-// Whether a point of Orv_tle_sgp4 has a state of its own: statuses 1 to 4
-// repeat an earlier point's.
-inline bool point_has_state(std::int32_t point_status)
-{
-    return point_status < 1 || point_status > 4;
-}
 
 // Writes a message piece by piece into strings the caller flushes:
 // begin(), then segment() per element set in input order, then end().

@@ -1,6 +1,9 @@
 #include "propagate_sets.h"
 
+#include "point_status.h"
+
 #include <algorithm>
+#include <limits>
 #include <thread>
 
 #if defined(__linux__)
@@ -39,11 +42,28 @@ void propagate_range(const OrvFunctions& fn, const std::vector<ElementSet>& sets
                     seconds.data(), &n, pos + 3 * at, vel + 3 * at,
                     elements != nullptr ? elements + 6 * at : scratch.data(), point_status + at,
                     &status);
+            blank_points_without_state(static_cast<std::size_t>(n), point_status + at,
+                                       pos + 3 * at, vel + 3 * at,
+                                       elements != nullptr ? elements + 6 * at : nullptr);
         }
     }
 }
 
 }  // namespace
+
+void blank_points_without_state(std::size_t count, const std::int32_t* point_status,
+                                double* pos, double* vel, double* elements)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!point_has_state(point_status[i])) {
+            std::fill(pos + 3 * i, pos + 3 * i + 3, nan);
+            std::fill(vel + 3 * i, vel + 3 * i + 3, nan);
+        }
+        if (elements != nullptr && !point_has_elements(point_status[i]))
+            std::fill(elements + 6 * i, elements + 6 * i + 6, nan);
+    }
+}
 
 double seconds_since_epoch(const ElementSet& set, std::int64_t day, double second)
 {

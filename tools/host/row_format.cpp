@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "point_status.h"
 #include "propagate_sets.h"
 
 namespace {
@@ -60,11 +61,6 @@ char* put_json_number(char* out, double value)
 {
     return std::isfinite(value) ? write_shortest(value, out) : put(out, "null");
 }
-
-// A point of status 1 to 4 has no state of its own; status -999 has a
-// state but no elements.
-bool has_state(std::int32_t status) { return !(status >= 1 && status <= 4); }
-bool has_elements(std::int32_t status) { return has_state(status) && status != -999; }
 
 }  // namespace
 
@@ -193,8 +189,8 @@ void RowFormatter::row(const PointRow& point, bool first, std::string& out) cons
     out.resize(start + fixed_bound_ + (json ? 6 : 2) * set.name.size() + 2);
     char* p = &out[start];
 
-    const bool state = has_state(point.status);
-    const bool elements = has_elements(point.status);
+    const bool state = point_has_state(point.status);
+    const bool elements = point_has_elements(point.status);
     const double* const numbers[2] = {point.pos, point.vel};
     char utc[k_utc_text_size];
     const std::size_t utc_size = format_utc(point.utc, utc) ? k_utc_text_size - 1 : 0;
