@@ -181,23 +181,24 @@ void write_points(const BatchArgs& b, std::size_t k, int lanes, const int32_t* d
             b.point_status[i] = -999;
             continue;
         }
+        bool state_finite = true;
         if (has_vectors(error[l])) {
             for (std::size_t j = 0; j < 3; ++j) {
                 buf.r[j] = vectors[l][j];
                 buf.v[j] = vectors[l][3 + j];
+                state_finite = state_finite && finite(buf.r[j]) && finite(buf.v[j]);
             }
+            // A state that is not finite forms no elements: they repeat.
             if (wanted) {
                 buf.converted = conversion[next_conversion++].result;
-                if (buf.converted == 0) buf.osc = osc[l];
+                if (buf.converted == 0 && state_finite) buf.osc = osc[l];
             }
         } else if (wanted && buf.converted == k_not_converted) {
             buf.converted = state_to_elements(buf.r, buf.v, b.mu, buf.osc);
         }
-        bool state_finite = true;
         for (std::size_t j = 0; j < 3; ++j) {
             b.pos[3 * i + j] = canonical(buf.r[j] * 1000.0);
             b.vel[3 * i + j] = canonical(buf.v[j] * 1000.0);
-            state_finite = state_finite && finite(buf.r[j]) && finite(buf.v[j]);
         }
         if (wanted) {
             el[0] = canonical(buf.osc.sma * 1000.0);

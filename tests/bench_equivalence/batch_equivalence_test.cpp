@@ -90,7 +90,7 @@ int32_t domain_status(const ElementSet& e, double time)
 // outside the domain is not propagated: in mean motion or eccentricity it
 // repeats the buffers as a failing propagation does, with its own status;
 // otherwise its slots are NaN and the buffers stay. A success or decay
-// whose state is not finite is -999.
+// whose state is not finite is -999, and forms no elements.
 Outputs reference(const Batch& b)
 {
     const int32_t count = static_cast<int32_t>(b.time.size());
@@ -127,13 +127,15 @@ Outputs reference(const Batch& b)
             sgp4_propagate(model, rec, b.time[i] / 60.0, r, v);
             error = rec.error;
         }
-        const int converted = state_to_elements(r, v, mu, osc);
+        OsculatingElements formed;
+        const int converted = state_to_elements(r, v, mu, formed);
         bool state_finite = true;
         for (int j = 0; j < 3; ++j) {
             out.pos[3 * i + j] = canonical(r[j] * 1000.0);
             out.vel[3 * i + j] = canonical(v[j] * 1000.0);
             state_finite = state_finite && finite(r[j]) && finite(v[j]);
         }
+        if (converted == 0 && state_finite) osc = formed;
         const double el[6] = {osc.sma * 1000.0, osc.ecc, osc.incl, osc.argp, osc.raan,
                               osc.mean_anomaly};
         for (int j = 0; j < 6; ++j) out.elements[6 * i + j] = canonical(el[j]);
