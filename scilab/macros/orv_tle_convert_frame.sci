@@ -24,6 +24,8 @@ function [pos_out, vel_out] = orv_tle_convert_frame(from, to, utc, pos, vel, eop
         error(msprintf("%s: Wrong size for input argument #3 (utc): 1 or %d instants expected (as pos, #4), %d given.", ..
             fname, n, times));
     end
+    orv_tle_check_room(fname, [6 * times, 3 * n, 3 * n, 3 * n, 3 * n], 4, "pos", ..
+        msprintf("3x%d", n));
     eop_path = "";
     if argn(2) == 6 then
         eop_path = orv_tle_check_string(fname, eop_file, 6, "eop_file");

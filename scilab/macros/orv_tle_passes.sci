@@ -16,15 +16,17 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     if argn(2) >= 5 then
         min_elevation = orv_tle_check_real(fname, min_elevation, 5, "min_elevation");
         if size(min_elevation, "*") <> 1 then
-            error(msprintf("%s: Wrong size for input argument #5 (min_elevation): A scalar expected.", fname));
+            error(msprintf("%s: Wrong size for input argument #5 (min_elevation): A scalar expected, %dx%d given.", ..
+                fname, size(min_elevation, 1), size(min_elevation, 2)));
         end
+        orv_tle_check_range(fname, min_elevation, 5, "min_elevation", -90, 90, "Degrees");
         min_rad = orv_tle_radians(min_elevation);
     end
     if argn(2) >= 6 then
-        gravity = orv_tle_check_code(fname, gravity_code, 6, "gravity_code");
+        gravity = orv_tle_check_choice(fname, gravity_code, 6, "gravity_code", [72, 84, 721]);
     end
     if argn(2) >= 7 then
-        mode_number = orv_tle_check_code(fname, mode_code, 7, "mode_code");
+        mode_number = orv_tle_check_choice(fname, mode_code, 7, "mode_code", [0, 1]);
     end
     if argn(2) == 8 then
         eop_path = orv_tle_check_string(fname, eop_file, 8, "eop_file");
@@ -52,6 +54,8 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
                 break
             end
             capacity = found;
+            orv_tle_check_room(fname, 9 * capacity, 4, "stop", ..
+                msprintf("A window of %d passes of element set %d", found, k));
         end
         table = matrix(table, 9, capacity);
         index = [index, k * ones(1, found)];

@@ -32,6 +32,8 @@ function sets = orv_tle_read(path, format)
     if status <> ok & status <> rejected then
         error(msprintf("%s: %s", fname, message));
     end
+    orv_tle_check_room(fname, [n * ones(1, 9), names_size / 8 + 1, messages_size / 8 + 1], ..
+        1, "path", msprintf("%s, of %d sets,", path, n));
     [count, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, catalog, ..
         names, status, message] = call("Orv_tools_read_arrays", ..
         path, 1, "c", format_code, 2, "i", strict, 3, "i", n, 4, "i", ..
