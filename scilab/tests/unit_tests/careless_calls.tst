@@ -99,16 +99,16 @@ for k = failed
 end
 
 // A time row whose results memory cannot hold: a Scilab error naming time,
-// in a Scilab of its own under a limit of 3 GB (the 1x3e7 row itself fits).
+// in a Scilab of its own under a limit of 1.5 GB (the 1x1.5e7 row itself fits).
 script = fullfile(TMPDIR, "huge_time.sce");
 mputl(["exec(" + sci2exp(fullfile(source_dir, "scilab", "loader.sce")) + ", -1);"
-    "t = zeros(1, 3e7);"
+    "t = zeros(1, 1.5e7);"
     "try"
     "    orv_tle_sgp4(1, " + one + ", t, 72, 1);"
     "    mprintf(""no error\n"");"
     "catch"
     "    mprintf(""%s\n"", lasterror());"
     "end"], script);
-[output, status] = unix_g("ulimit -v 3000000; scilab-cli -nb -quit -f " + script + " </dev/null 2>&1");
+[output, status] = unix_g("ulimit -v 1500000; scilab-cli -nb -quit -f " + script + " </dev/null 2>&1");
 assert_checkequal(status, 0);
-assert_checkequal(output($), "orv_tle_sgp4: Wrong size for input argument #10 (time): 1x30000000 needs 3.4 GB, which can not be allocated.");
+assert_checkequal(output($), "orv_tle_sgp4: Wrong size for input argument #10 (time): 1x15000000 needs 1.7 GB, which can not be allocated.");
