@@ -30,7 +30,8 @@ function text = orv_tle_utc_text(utc)
         m, 1, "i", utc(1, known), 2, "d", utc(2, known), 3, "d", text_size, 5, "i", ..
         "out", [1, text_size], 4, "c", [1, 1], 6, "i");
     if status <> 0 then
-        error(msprintf("%s: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected.", fname));
+        error(msprintf("%s: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, %s given.", ..
+            fname, orv_tle_instants_given(utc(1, known), utc(2, known))));
     end
     text(known) = matrix(strsplit(lines, ascii(10)), 1, m);
 endfunction

@@ -205,7 +205,7 @@ cases = [
     "orv_tle_convert_frame(""teme"", ""itrf"", utc, pos, vel, 1)", ..
     "orv_tle_convert_frame: Wrong type for input argument #6 (eop_file): A single string expected, 1x1 real given."
     "orv_tle_convert_frame(""teme"", ""itrf"", [2e9; 0], pos, vel)", ..
-    "orv_tle_convert_frame: Orv_tools_convert_frame failed (status 2): an instant beyond any calendar, or a host library built without ERFA."
+    "orv_tle_convert_frame: Orv_tools_convert_frame failed (status 2): an instant beyond any calendar, or a host library built without ERFA; [2.000D+09; 0] given."
     "orv_tle_earth_orientation(utc)", ..
     "orv_tle_earth_orientation: Wrong number of input arguments: 2 expected, 1 given."
     "orv_tle_earth_orientation(utc, [""a"", ""b""])", ..
@@ -213,7 +213,7 @@ cases = [
     "orv_tle_tai_minus_utc(""2026"")", ..
     "orv_tle_tai_minus_utc: Wrong value for input argument #1 (utc): An ISO 8601 date-time expected, ""2026"" given."
     "orv_tle_tai_minus_utc([2e9; 0])", ..
-    "orv_tle_tai_minus_utc: Orv_tools_tai_minus_utc failed (status 2): an instant beyond any calendar, or a host library built without ERFA."
+    "orv_tle_tai_minus_utc: Orv_tools_tai_minus_utc failed (status 2): an instant beyond any calendar, or a host library built without ERFA; [2.000D+09; 0] given."
     ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));

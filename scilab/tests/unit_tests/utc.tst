@@ -68,10 +68,10 @@ cases = [
     "orv_tle_utc_text(""2026-12-21"")", "orv_tle_utc_text: Wrong type for input argument #1 (utc): [day; second] instants (a real 2xn matrix) expected, 1x1 string given."
     "orv_tle_utc_text(ones(3, 2))", ..
     "orv_tle_utc_text: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 3x2 given; give days d as [d; zeros(d)]."
-    "orv_tle_utc_text([28113; 3e6 * 86400])", ..
-    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected."
+    "orv_tle_utc_text([28113, 28113; 3e6 * 86400, 0])", ..
+    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, instants from [28113; 0] to [28113; 2.592D+11] given."
     "orv_tle_utc_text([28113; %inf])", ..
-    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected."
+    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, [28113; Inf] given."
     ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));
