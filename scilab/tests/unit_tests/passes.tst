@@ -135,15 +135,15 @@ f = "orv_tle_passes: ";
 cases = [
     "orv_tle_passes(sets, observer, start)", f + "Wrong number of input arguments: 4 to 8 expected, 3 given."
     "orv_tle_passes(""sets"", observer, start, stop)", ..
-    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected."
+    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected, 1x1 string given."
     "orv_tle_passes(ones(7, 2), observer, start, stop)", ..
-    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected."
+    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected, 7x2 real given."
     "orv_tle_passes(struct(""epoch"", 1), observer, start, stop)", ..
-    f + "Wrong value for input argument #1 (sets): A struct with fields epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar expected."
+    f + "Wrong value for input argument #1 (sets): A struct with fields epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar expected, a struct without ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar given."
     "s = sets; s.ecc = s.ecc(1:2); orv_tle_passes(s, observer, start, stop)", ..
-    f + "Wrong value for input argument #1 (sets): Field ecc of 4 reals expected."
+    f + "Wrong value for input argument #1 (sets): Field ecc of 4 reals expected, 1x2 real given."
     "s = sets; s.epoch_day = 1; orv_tle_passes(s, observer, start, stop)", ..
-    f + "Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of 4 reals expected."
+    f + "Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of 4 reals expected, epoch_day 1x1 real given."
     "orv_tle_passes(sets, [45, 7], start, stop)", ..
     f + "Wrong size for input argument #2 (observer): [latitude, longitude, height] expected, 1x2 given."
     "orv_tle_passes(sets, observer, [start, stop], stop)", f + "Wrong size for input argument #3 (start): One instant expected, 2 given."

@@ -55,7 +55,7 @@ end
 // Errors.
 cases = [
     "orv_tle_utc()", "orv_tle_utc: Wrong number of input arguments: 1 expected, 0 given."
-    "orv_tle_utc(28113)", "orv_tle_utc: Wrong type for input argument #1 (text): Strings expected."
+    "orv_tle_utc(28113)", "orv_tle_utc: Wrong type for input argument #1 (text): Strings expected, 1x1 real given."
     "orv_tle_utc([""2026-12-21"", ""2026-02-30""])", ..
     "orv_tle_utc: Wrong value for input argument #1 (text): An ISO 8601 date-time expected, ""2026-02-30"" given."
     "orv_tle_utc(""2026-12-21T06:00Z"" + ascii(10) + ""2026-12-22"")", ..
