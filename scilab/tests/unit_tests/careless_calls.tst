@@ -56,7 +56,7 @@ cases = [
     "orv_tle_geodetic(list(1, 2, 3))", "orv_tle_geodetic: Wrong type for input argument #1 (pos): A real matrix expected, list given."
     "orv_tle_look_angles(observer, pos, vel(:, 1))", "orv_tle_look_angles: Wrong size for input argument #3 (vel): 3x2 expected (as pos, #2), 3x1 given."
     "orv_tle_passes(sets, observer, start, stop, [0, 10])", "orv_tle_passes: Wrong size for input argument #5 (min_elevation): A scalar expected, 1x2 given."
-    "orv_tle_read(struct())", "orv_tle_read: Wrong type for input argument #1 (path): A single string expected, 1x2 string given."
+    "orv_tle_read(struct())", "orv_tle_read: Wrong type for input argument #1 (path): A single string expected, struct given."
 ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));
