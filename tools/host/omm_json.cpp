@@ -4,6 +4,7 @@
 #include "omm_reader.h"
 
 #include <cctype>
+#include <new>
 #include <utility>
 
 #if defined(ORV_TLE_WITH_JSON)
@@ -177,16 +178,15 @@ private:
 }  // namespace
 
 std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::string& source,
-                                                std::string& error)
+                                                std::string&)
 {
     std::string text;
-    if (!in.read_all(text)) {
-        error = source + ": read error";
-        return nullptr;
-    }
+    in.read_all(text);
     RecordCollector collector;
     try {
         Json::sax_parse(text, &collector);
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the document
     } catch (const std::exception& e) {
         collector.document_problem = std::string("JSON: ") + e.what();
     }

@@ -57,9 +57,9 @@ private:
 std::unique_ptr<ElementReader> make_csv_reader(InputSource& in, const std::string& source);
 std::unique_ptr<ElementReader> make_kvn_reader(InputSource& in, const std::string& source);
 
-// These two read the whole input first. They return null, with the reason
-// in `error`, when the input cannot be read or this build has no parser for
-// the form.
+// These two read the whole input first (InputSource::read_all, which
+// throws InputError for an input that cannot be read). They return null,
+// with the reason in `error`, when this build has no parser for the form.
 std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::string& source,
                                                 std::string& error);
 std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::string& source,

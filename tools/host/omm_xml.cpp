@@ -114,13 +114,10 @@ private:
 }  // namespace
 
 std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::string& source,
-                                               std::string& error)
+                                               std::string&)
 {
     std::string text;
-    if (!in.read_all(text)) {
-        error = source + ": read error";
-        return nullptr;
-    }
+    in.read_all(text);
     return std::unique_ptr<ElementReader>(new XmlReader(source, std::move(text)));
 }
 
