@@ -385,6 +385,11 @@ def eop_seeds():
 def write_eop_seeds():
     for name, text in eop_seeds():
         write("eop", name, text.encode())
+    # Regression input: a control byte in a field was written raw into the
+    # message that quotes the field.
+    write("eop", "control_byte_in_field",
+          eop_row(57754, 0.03962, 0.27798, 0.40727).replace("57754.00", "5775\x14.00").encode(),
+          "regressions")
 
 
 if __name__ == "__main__":

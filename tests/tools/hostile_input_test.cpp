@@ -321,6 +321,7 @@ TEST(HostileInput, BoundsAndArgumentsTable)
         {"EOP row cut after pole x", [&] { return eop_text(k_row1 + k_row2.substr(0, 30) + "\n" + eop_row("57756.00", " 0.041140", " 0.278960", " 0.4058300")); }, ORV_TOOLS_FAILED, "t.txt:2: pole y (columns 38-46): blank where the row has other values"},
         {"EOP blank line between rows", [&] { return eop_text(k_row1 + "   \n" + k_row2); }, ORV_TOOLS_FAILED, "t.txt:2: a blank line among the rows"},
         {"EOP date alone between rows", [&] { return eop_text(k_row1 + "170102 57755.00\n" + eop_row("57756.00", " 0.041140", " 0.278960", " 0.4058300")); }, ORV_TOOLS_FAILED, "t.txt:2: a row without values among the rows with values"},
+        {"EOP control byte in a field", [&] { return eop_text(eop_row("5775\x14.00", " 0.039620", " 0.277980", " 0.4072700")); }, ORV_TOOLS_FAILED, "t.txt:1: not a row of an IERS finals file: no whole MJD in columns 8-15 ('5775\\x14.00' is not a number)"},
         {"EOP good rows", [&] { return eop_text(k_row1 + k_row2 + "170103 57756.00\n\n"); }, ORV_TOOLS_OK, ""},
         // The C interface's arguments.
         {"minutes NULL", [&] { return propagate_minutes(l, nullptr, 3); }, ORV_TOOLS_FAILED, "minutes is NULL with count 3"},

@@ -42,6 +42,24 @@ std::string limit_text(double limit)
     return text;
 }
 
+// `text` in quotes for a one-line message, control and non-ASCII bytes as \xNN.
+std::string quoted(const std::string& text)
+{
+    static const char k_hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f) {
+            out += "\\x";
+            out += k_hex[u >> 4];
+            out += k_hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
 // The name of a field in messages.
 std::string field_name(const char* name, Columns c)
 {
@@ -81,10 +99,9 @@ std::string field_value(const std::string& line, Columns c, int decimals, double
         ++p;
         while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p, ++fraction;
     }
-    if (whole == 0 || !point || p != text.size())
-        return "'" + text + "' is not a number";
+    if (whole == 0 || !point || p != text.size()) return quoted(text) + " is not a number";
     if (fraction != static_cast<std::size_t>(decimals))
-        return "'" + text + "' has " + std::to_string(fraction) + " decimals, the files write " +
+        return quoted(text) + " has " + std::to_string(fraction) + " decimals, the files write " +
                std::to_string(decimals);
     value = std::strtod(text.c_str() + begin, nullptr);
     return std::string();
