@@ -406,7 +406,8 @@ TEST(HostileCommand, OutOfMemoryEndsTheRunWithStatus2)
 #if defined(ORV_UNDER_ASAN)
     GTEST_SKIP() << "ulimit -v leaves no room for AddressSanitizer";
 #else
-    // 60 000 records of JSON, some 27 MB, which its reader holds whole.
+    // 60 000 records of JSON, some 28 MB, which its reader holds whole: the
+    // run needs some 150 MB of address space, and starts in 10 MB.
     std::string json = "[";
     const std::string one =
         "{\"OBJECT_NAME\":\"X\",\"NORAD_CAT_ID\":90001,\"EPOCH\":\"2026-12-21T06:00:00\","
@@ -416,7 +417,7 @@ TEST(HostileCommand, OutOfMemoryEndsTheRunWithStatus2)
     for (int k = 0; k < 60000; ++k) json += (k ? "," : "") + one;
     const std::string path = write_file("big.json", json + "]\n");
     const std::string out = temp_path("oom.out"), err = temp_path("oom.err");
-    const std::string command = "ulimit -v 120000; exec \"" + std::string(ORV_TLE_COMMAND) +
+    const std::string command = "ulimit -v 50000; exec \"" + std::string(ORV_TLE_COMMAND) +
                                 "\" --jobs 1 --stop 0 \"" + path + "\" >\"" + out + "\" 2>\"" +
                                 err + "\"";
     const int raw = std::system(("/bin/sh -c '" + command + "'").c_str());

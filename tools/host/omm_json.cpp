@@ -76,7 +76,7 @@ private:
     bool value(OmmField::Kind kind, const std::string& text)
     {
         if (in_record_) {
-            if (depth_ == record_depth_) {
+            if (depth_ == record_depth_ && omm_keyword_is_read(key_)) {
                 OmmField f;
                 f.key = key_;
                 f.value = text;
@@ -95,7 +95,7 @@ private:
     {
         ++depth_;
         if (in_record_) {
-            if (depth_ == record_depth_ + 1) {
+            if (depth_ == record_depth_ + 1 && omm_keyword_is_read(key_)) {
                 OmmField f;
                 f.key = key_;
                 f.value = object ? "object" : "array";

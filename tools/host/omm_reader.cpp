@@ -100,7 +100,24 @@ bool has_text(const OmmField& f)
     return f.kind == OmmField::Kind::text || f.kind == OmmField::Kind::number;
 }
 
+// The keywords the readers take; every other one is left alone.
+enum Key {
+    theory, catalog, epoch, mean_motion, ecc, incl, raan, argp, mean_anomaly, bstar, name,
+    object_id, key_count
+};
+const char* const k_names[key_count] = {
+    "MEAN_ELEMENT_THEORY", "NORAD_CAT_ID", "EPOCH",          "MEAN_MOTION",
+    "ECCENTRICITY",        "INCLINATION",  "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
+    "MEAN_ANOMALY",        "BSTAR",        "OBJECT_NAME",    "OBJECT_ID"};
+
 }  // namespace
+
+bool omm_keyword_is_read(const std::string& key)
+{
+    for (const char* k : k_names)
+        if (key == k) return true;
+    return false;
+}
 
 std::string omm_quoted(const std::string& value)
 {
@@ -182,15 +199,6 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
         if (r.problem_line != 0) line = r.problem_line;
         return r.problem;
     }
-    // The keywords this command reads; every other one is left alone.
-    enum Key {
-        theory, catalog, epoch, mean_motion, ecc, incl, raan, argp, mean_anomaly, bstar, name,
-        object_id, key_count
-    };
-    static const char* const k_names[key_count] = {
-        "MEAN_ELEMENT_THEORY", "NORAD_CAT_ID", "EPOCH",          "MEAN_MOTION",
-        "ECCENTRICITY",        "INCLINATION",  "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
-        "MEAN_ANOMALY",        "BSTAR",        "OBJECT_NAME",    "OBJECT_ID"};
     const OmmField* found[key_count] = {};
     for (const OmmField& f : r.fields)
         for (int k = 0; k < key_count; ++k)

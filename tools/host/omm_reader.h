@@ -34,6 +34,11 @@ struct OmmRecord {
 // known) in `line`.
 std::string omm_to_element_set(const OmmRecord& record, ElementSet& set, long& line);
 
+// Whether omm_to_element_set reads the keyword `key` (upper case): the
+// document forms keep only these fields of a record, so that the memory of
+// a document grows with its records, not with the keywords it adds.
+bool omm_keyword_is_read(const std::string& key);
+
 // Parses an EPOCH value: YYYY-MM-DDThh:mm:ss[.f...] or YYYY-DDDThh:mm:ss[.f...],
 // an optional Z, or a date alone. Gives whole days since 1950 January 1 and
 // the decimal digits of the fraction of the day, exact as far as they go.

@@ -143,6 +143,13 @@ int32_t Orv_tools_read_text(const char* text, size_t length, const char* source,
     }
     *sets = nullptr;
     const std::string name = source != nullptr ? source : "<text>";
+    if (length > k_max_input_bytes) {
+        put_message(message, message_size,
+                    InputError(std::to_string(length) + " bytes, larger than the limit of " +
+                               std::to_string(k_max_input_bytes) + " bytes")
+                        .message(name));
+        return ORV_TOOLS_FAILED;
+    }
     return guarded(message, message_size, [&] {
         try {
             InputSource in(std::string(text != nullptr ? text : "", length));
