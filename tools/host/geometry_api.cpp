@@ -186,8 +186,12 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
 {
     std::string text;
     const int32_t status = guarded_status(text, [&](std::string& why) {
-        if (count < 0 || (count > 0 && (utc_day == nullptr || utc_second == nullptr))) {
-            why = "a negative count or no instants";
+        if (count < 0) {
+            why = "count " + std::to_string(count) + " is negative";
+            return ORV_TOOLS_FAILED;
+        }
+        if (count > 0 && (utc_day == nullptr || utc_second == nullptr)) {
+            why = "utc_day or utc_second is NULL with count " + std::to_string(count);
             return ORV_TOOLS_FAILED;
         }
         const EarthOrientation none;
@@ -208,10 +212,18 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
 {
     std::string text;
     const int32_t result = guarded_status(text, [&](std::string& why) {
-        if (path == nullptr || count == nullptr || *count < 0 ||
-            (*count > 0 && (utc_day == nullptr || utc_second == nullptr || ut1_utc == nullptr ||
-                            xp == nullptr || yp == nullptr || lod == nullptr))) {
-            why = "no file name, a negative count or a missing array";
+        if (path == nullptr || count == nullptr) {
+            why = "path or count is NULL";
+            return ORV_TOOLS_FAILED;
+        }
+        if (*count < 0) {
+            why = "count " + std::to_string(*count) + " is negative";
+            return ORV_TOOLS_FAILED;
+        }
+        if (*count > 0 && (utc_day == nullptr || utc_second == nullptr || ut1_utc == nullptr ||
+                           xp == nullptr || yp == nullptr || lod == nullptr)) {
+            why = "an array of the instants or of the values is NULL with count " +
+                  std::to_string(*count);
             return ORV_TOOLS_FAILED;
         }
         EarthOrientation table;
@@ -362,9 +374,14 @@ int32_t Orv_tools_find_passes(const Orv_tools_library* library, const Orv_tools_
             return ORV_TOOLS_FAILED;
         }
         UtcInstant start, stop;
-        if (!instant_of(start_day, start_second, start) ||
-            !instant_of(stop_day, stop_second, stop)) {
-            why = "the window is not a date";
+        if (!instant_of(start_day, start_second, start)) {
+            why = "the window's start (day " + std::to_string(start_day) + ", second " +
+                  std::to_string(start_second) + ") is not a date";
+            return ORV_TOOLS_FAILED;
+        }
+        if (!instant_of(stop_day, stop_second, stop)) {
+            why = "the window's stop (day " + std::to_string(stop_day) + ", second " +
+                  std::to_string(stop_second) + ") is not a date";
             return ORV_TOOLS_FAILED;
         }
         std::vector<Pass> list;
