@@ -187,6 +187,17 @@ Answer read_file(const std::string& path, int32_t format)
     return {status, message};
 }
 
+// The by-address count of a file, as Scilab reads.
+Answer read_count(const std::string& path)
+{
+    const int32_t format = ORV_TOOLS_FORMAT_AUTO, strict = 0, size = 512;
+    int32_t count = -1, errors = -1, names = -1, messages = -1, status = -1;
+    char message[512] = "";
+    Orv_tools_read_count(path.c_str(), &format, &strict, &count, &errors, &names, &messages,
+                         &status, message, &size);
+    return {status, message};
+}
+
 Answer read_text_as(const std::string& text, int32_t format)
 {
     Orv_tools_sets* sets = nullptr;
@@ -293,6 +304,8 @@ TEST(HostileInput, BoundsAndArgumentsTable)
         {"directory, every form", [&] { return read_file(dir, ORV_TOOLS_FORMAT_AUTO); }, ORV_TOOLS_FAILED, dir + ": Is a directory"},
         {"directory as JSON", [&] { return read_file(dir, ORV_TOOLS_FORMAT_JSON); }, ORV_TOOLS_FAILED, dir + ": Is a directory"},
         {"directory as KVN", [&] { return read_file(dir, ORV_TOOLS_FORMAT_KVN); }, ORV_TOOLS_FAILED, dir + ": Is a directory"},
+        {"directory by address", [&] { return read_count(dir); }, ORV_TOOLS_FAILED, dir + ": Is a directory"},
+        {"/dev/zero by address", [&] { return read_count("/dev/zero"); }, ORV_TOOLS_FAILED, "/dev/zero:1: line longer than 4096 bytes"},
         {"/dev/zero recognised", [&] { return read_file("/dev/zero", ORV_TOOLS_FORMAT_AUTO); }, ORV_TOOLS_FAILED, "/dev/zero:1: line longer than 4096 bytes"},
         {"/dev/zero as TLE", [&] { return read_file("/dev/zero", ORV_TOOLS_FORMAT_TLE); }, ORV_TOOLS_FAILED, "/dev/zero:1: line longer than 4096 bytes"},
         {"/dev/zero as CSV", [&] { return read_file("/dev/zero", ORV_TOOLS_FORMAT_CSV); }, ORV_TOOLS_FAILED, "/dev/zero:1: line longer than 4096 bytes"},
