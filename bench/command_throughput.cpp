@@ -28,13 +28,13 @@
 #include <thread>
 #include <vector>
 
-#include "input_source.h"
-#include "library_loader.h"
 #include "mixed_catalogue.h"
-#include "propagate_sets.h"
-#include "read_element_sets.h"
-#include "row_format.h"
-#include "utc_time.h"
+#include "propagate/library_loader.h"
+#include "propagate/propagate_sets.h"
+#include "read/input_source.h"
+#include "read/read_element_sets.h"
+#include "time/utc_time.h"
+#include "write/row_format.h"
 
 #ifndef ORV_TLE_COMMAND
 #error "ORV_TLE_COMMAND must name the orv-tle program"

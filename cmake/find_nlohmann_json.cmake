@@ -7,6 +7,10 @@
 # machine's copy serves: a folder of the build tree holds a link to its
 # nlohmann/ folder and nothing else, so that the cross build sees these
 # headers and none of the build machine's other headers.
+if(TARGET nlohmann_json::nlohmann_json)
+  set(nlohmann_json_FOUND TRUE)
+  return()
+endif()
 find_package(nlohmann_json 3 QUIET)
 if(NOT nlohmann_json_FOUND AND CMAKE_CROSSCOMPILING)
   find_path(ORV_NLOHMANN_JSON_INCLUDE nlohmann/json.hpp
@@ -27,7 +31,7 @@ if(NOT nlohmann_json_FOUND AND CMAKE_CROSSCOMPILING)
     set(orv_nlohmann_json_dir ${PROJECT_BINARY_DIR}/nlohmann_json_include)
     file(MAKE_DIRECTORY ${orv_nlohmann_json_dir})
     file(CREATE_LINK ${ORV_NLOHMANN_JSON_INCLUDE}/nlohmann ${orv_nlohmann_json_dir}/nlohmann SYMBOLIC)
-    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
     set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
       INTERFACE_INCLUDE_DIRECTORIES ${orv_nlohmann_json_dir})
     set(nlohmann_json_FOUND TRUE)

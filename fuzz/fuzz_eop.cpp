@@ -17,8 +17,8 @@
 #include <cstring>
 #include <string>
 
-#include "earth_orientation.h"
 #include "orv_tle_geometry.h"
+#include "time/earth_orientation.h"
 
 namespace {
 

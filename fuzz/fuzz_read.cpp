@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "element_reader.h"
-#include "element_set.h"
-#include "input_source.h"
 #include "orv_tle_tools.h"
+#include "read/element_reader.h"
+#include "read/element_set.h"
+#include "read/input_source.h"
 
 #ifndef ORV_FUZZ_FORMAT
 #error "ORV_FUZZ_FORMAT must name the form read: tle, json, csv, xml or kvn"

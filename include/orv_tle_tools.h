@@ -34,9 +34,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
+/* On Windows a program that links the host library's code itself (its
+ * static archive), not the DLL, defines ORV_TOOLS_STATIC before including
+ * this header. */
 #if defined(_WIN32)
 #if defined(ORV_TOOLS_BUILDING)
 #define ORV_TOOLS_API __declspec(dllexport)
+#elif defined(ORV_TOOLS_STATIC)
+#define ORV_TOOLS_API
 #else
 #define ORV_TOOLS_API __declspec(dllimport)
 #endif

@@ -11,7 +11,7 @@
 //   3. the build tree "build" beside this module's folder.
 // A directory is either one holding both libraries (an installed library
 // directory) or a CMake build tree of the project (libraries in src/ and
-// tools/host/).
+// host/).
 //
 // Executing the file again unlinks the libraries and links them anew.
 
@@ -29,7 +29,7 @@ function [core, tools, tried] = orv_tle_loader_find(module_dir)
     tools = "";
     tried = [];
     for dir = candidates'
-        for layout = [["", ""]; ["src", fullfile("tools", "host")]]'
+        for layout = [["", ""]; ["src", "host"]]'
             for prefix = ["lib", ""]
                 c = fullfile(dir, layout(1), prefix + "Orv_tle" + ext);
                 t = fullfile(dir, layout(2), prefix + "Orv_tle_tools" + ext);

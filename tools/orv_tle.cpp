@@ -32,20 +32,20 @@
 #define orv_fileno fileno
 #endif
 
-#include "element_reader.h"
-#include "element_set.h"
-#include "input_source.h"
-#include "library_loader.h"
-#include "angles.h"
-#include "frame_names.h"
-#include "oem_writer.h"
-#include "ordered_pipeline.h"
-#include "pass_rows.h"
+#include "frames/angles.h"
+#include "frames/frame_names.h"
 #include "point_geometry.h"
-#include "propagate_sets.h"
-#include "row_format.h"
-#include "time_grid.h"
-#include "utc_time.h"
+#include "propagate/library_loader.h"
+#include "propagate/ordered_pipeline.h"
+#include "propagate/propagate_sets.h"
+#include "read/element_reader.h"
+#include "read/element_set.h"
+#include "read/input_source.h"
+#include "time/time_grid.h"
+#include "time/utc_time.h"
+#include "write/oem_writer.h"
+#include "write/pass_rows.h"
+#include "write/row_format.h"
 
 namespace {
 

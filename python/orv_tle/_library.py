@@ -14,7 +14,7 @@ Where the libraries are looked for:
                     build/src/ of that tree;
   libOrv_tle_tools  the `tools` argument, else the environment variable
                     ORV_TLE_TOOLS_LIBRARY, else beside the libOrv_tle chosen
-                    (in its folder, or in tools/host/ of the CMake build tree
+                    (in its folder, or in host/ of the CMake build tree
                     whose src/ holds it), else the copy installed in this
                     package. It is loaded on first use (reading, propagating
                     element sets), so that the four exports need libOrv_tle
@@ -106,7 +106,7 @@ def _tools_path(tools, library_path):
         return chosen
     folder = os.path.dirname(os.path.abspath(library_path))
     candidates = [os.path.join(folder, TOOLS_FILE),
-                  os.path.join(os.path.dirname(folder), "tools", "host", TOOLS_FILE),
+                  os.path.join(os.path.dirname(folder), "host", TOOLS_FILE),
                   os.path.join(PACKAGE_FOLDER, TOOLS_FILE)]
     for candidate in candidates:
         if os.path.exists(candidate):

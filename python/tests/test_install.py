@@ -45,7 +45,7 @@ def test_installed_package_finds_its_own_libraries(tmp_path, catalogue_path):
 
 def test_environment_chooses_another_build(tmp_path, catalogue_path, build_tree):
     library = os.path.join(build_tree, "src", orv_tle._library.LIBRARY_FILE)
-    beside = os.path.join(build_tree, "tools", "host", orv_tle._library.TOOLS_FILE)
+    beside = os.path.join(build_tree, "host", orv_tle._library.TOOLS_FILE)
     found = probe(tmp_path, catalogue_path, ORV_TLE_LIBRARY=library)
     assert (found["library"], found["tools"]) == (library, beside)
     own_tools = os.path.join(os.path.dirname(found["package"]), orv_tle._library.TOOLS_FILE)
@@ -63,14 +63,14 @@ def test_the_package_in_a_source_tree_takes_its_build_folder(tmp_path, catalogue
     found = probe(tmp_path, catalogue_path, PYTHONPATH=str(tree / "python"))
     assert found["package"] == str(tree / "python" / "orv_tle" / "__init__.py")
     assert found["library"] == str(tree / "build" / "src" / orv_tle._library.LIBRARY_FILE)
-    assert found["tools"] == str(tree / "build" / "tools" / "host" / orv_tle._library.TOOLS_FILE)
+    assert found["tools"] == str(tree / "build" / "host" / orv_tle._library.TOOLS_FILE)
 
 
 def test_arguments_choose_another_build(build_tree, catalogue_path, catalogue):
     library = os.path.join(build_tree, "src", orv_tle._library.LIBRARY_FILE)
     other = orv_tle.Library(library)
     assert other.path == library
-    assert other.tools_path == os.path.join(build_tree, "tools", "host",
+    assert other.tools_path == os.path.join(build_tree, "host",
                                             orv_tle._library.TOOLS_FILE)
     sets = orv_tle.read(catalogue_path, library=library)
     minutes = np.arange(0.0, 1440.0, 7.0)

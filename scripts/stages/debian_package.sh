@@ -127,20 +127,22 @@ example() {
 }
 check "installed orv-tle on the installed example" example
 
-# The libraries it loads are the installed ones: the host library through
-# the run path, libOrv_tle beside the host library.
+# The library it loads is the installed one; it links the host library's
+# code itself and does not load the shared host library.
 loads_installed() {
   (cd / && LD_DEBUG=files orv-tle --stop 0 /usr/share/orv-tle/examples/catalogue.tle) \
     > /dev/null 2> "$work/ld.log"
-  local lib path
-  for lib in libOrv_tle_tools.so.1 libOrv_tle.so.1; do
-    path=$(sed -n 's/.*calling init: //p' "$work/ld.log" | grep "/$lib" | head -n 1 || true)
-    [ -n "$path" ] && path=$(readlink -f "$path")
-    case "$path" in
-      /usr/lib/*) ;;
-      *) echo "$lib loaded from '${path:-nowhere}'" >&2; return 1 ;;
-    esac
-  done
+  local path
+  path=$(sed -n 's/.*calling init: //p' "$work/ld.log" | grep "/libOrv_tle.so.1" | head -n 1 || true)
+  [ -n "$path" ] && path=$(readlink -f "$path")
+  case "$path" in
+    /usr/lib/*) ;;
+    *) echo "libOrv_tle.so.1 loaded from '${path:-nowhere}'" >&2; return 1 ;;
+  esac
+  if grep -q "calling init: .*/libOrv_tle_tools.so" "$work/ld.log"; then
+    echo "orv-tle loaded the shared host library" >&2
+    return 1
+  fi
 }
 check "installed libraries loaded" loads_installed
 

@@ -66,25 +66,35 @@ cc -std=c99 -Wall -Werror -o "$work/orv_tle_consumer_pc" tests/install/consumer/
   -Wl,-rpath,"$(pkg-config --variable=libdir orv_tle)"
 "$work/orv_tle_consumer_pc"
 
-# 3. The host library: its installed header and library, and its lookup of
-# libOrv_tle beside itself.
-cc -std=c99 -Wall -Werror -o "$work/tools_consumer" tests/install/tools_consumer.c \
-  -I"$prefix/include" -L"$libdir" -lOrv_tle_tools -lm -Wl,-rpath,"$libdir"
+# 3. The host library: its installed headers and library, through its CMake
+# package and through pkg-config, and its lookup of libOrv_tle beside itself.
+[ -f "$libdir/cmake/Orv_tle_tools/Orv_tle_toolsConfig.cmake" ] || fail "no CMake package of the host library"
+[ -f "$libdir/cmake/Orv_tle_tools/Orv_tle_toolsConfigVersion.cmake" ] || fail "no CMake package version of the host library"
+cmake -S tests/install/tools_consumer -B "$work/tools-consumer-cmake" -G Ninja \
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/tools-consumer-cmake"
+"$work/tools-consumer-cmake/orv_tle_tools_consumer" "$example" "$libdir"
+tools_pc_version=$(pkg-config --modversion orv_tle_tools)
+[ "$tools_pc_version" = "$version" ] || fail "orv_tle_tools.pc says $tools_pc_version, the library is $version"
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Werror -o "$work/tools_consumer" tests/install/tools_consumer/main.c \
+  $(pkg-config --cflags orv_tle_tools) $(pkg-config --libs orv_tle_tools) -lm \
+  -Wl,-rpath,"$(pkg-config --variable=libdir orv_tle_tools)"
 "$work/tools_consumer" "$example" "$libdir"
 
 # 4. The installed command on the installed example, from a folder outside
-# both trees: the CSV header and four sets of 25 points, and the libraries
-# it loaded.
+# both trees: the CSV header and four sets of 25 points, and the library it
+# loaded (it links the host library's code itself, not its shared library).
 (cd / && LD_DEBUG=files "$prefix/bin/orv-tle" "$example") >"$work/example.csv" 2>"$work/ld.log"
 header="catalog,name,minutes,utc,x,y,z,vx,vy,vz,a,e,i,argp,raan,m,status,status_text"
 [ "$(head -n 1 "$work/example.csv")" = "$header" ] || fail "orv-tle: header $(head -n 1 "$work/example.csv")"
 rows=$(($(wc -l <"$work/example.csv") - 1))
 [ "$rows" -eq 100 ] || fail "orv-tle: $rows rows of the example, expected 100"
-for lib in libOrv_tle_tools.so.1 libOrv_tle.so.1; do
-  path=$(sed -n 's/.*calling init: //p' "$work/ld.log" | grep "/$lib" | head -n 1 || true)
-  [ -n "$path" ] && [ "$(dirname "$(readlink -f "$path")")" = "$libdir" ] ||
-    fail "orv-tle loaded $lib from '${path:-nowhere}', not from $libdir"
-done
+path=$(sed -n 's/.*calling init: //p' "$work/ld.log" | grep "/libOrv_tle.so.1" | head -n 1 || true)
+[ -n "$path" ] && [ "$(dirname "$(readlink -f "$path")")" = "$libdir" ] ||
+  fail "orv-tle loaded libOrv_tle.so.1 from '${path:-nowhere}', not from $libdir"
+! objdump -p "$prefix/bin/orv-tle" | grep -q "NEEDED.*libOrv_tle_tools" ||
+  fail "orv-tle needs the shared host library"
 echo "installed orv-tle: $rows rows of the example"
 
 # 5. The manual page: every option of --help, the columns and the version.

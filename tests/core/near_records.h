@@ -2,7 +2,7 @@
 // near-earth propagator.
 #pragma once
 
-#include "../host/bits.h"
+#include "../exports/bits.h"
 #include "core/gravity.h"
 #include "core/satellite_record.h"
 

@@ -1,0 +1,357 @@
+// The by-address forms of the host library, every argument a pointer to
+// int32, double or char, for hosts that can pass nothing else: reading
+// (include/orv_tle_tools.h, "By-address forms": Orv_tools_read_file and the
+// accessors of its sets in one call), and the epochs as read, UTC
+// date-times and the pass search of one set given by its numbers
+// (include/orv_tle_geometry.h, "By-address forms of epochs, UTC instants
+// and passes"). Being the handle forms called in one go, they give the
+// same values and the same messages.
+#include "orv_tle_geometry.h"
+#include "orv_tle_tools.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "c_api/c_api_support.h"
+#include "c_api/tools_handles.h"
+#include "time/utc_time.h"
+
+namespace {
+
+// Largest count or size a 32-bit argument carries.
+constexpr int64_t k_int32_max = 2147483647;
+
+// Bytes of the failure message of the first read, before the messages of
+// the rejected records are gathered from the sets.
+constexpr size_t k_failure_size = 4096;
+
+// How far the sum of an epoch's day and fraction may lie from the epoch:
+// more than the rounding of that sum for any date the library reads.
+constexpr double k_epoch_split_tolerance = 1e-9;  // day
+
+using SetsHandle = std::unique_ptr<Orv_tools_sets, decltype(&Orv_tools_sets_free)>;
+using LibraryHandle = std::unique_ptr<Orv_tools_library, decltype(&Orv_tools_library_free)>;
+using EopHandle = std::unique_ptr<Orv_tools_eop, decltype(&Orv_tools_eop_free)>;
+
+void put_text(char* out, const int32_t* size, const std::string& text)
+{
+    if (out == nullptr || size == nullptr || *size <= 0) return;
+    const size_t room = static_cast<size_t>(*size) - 1;
+    const size_t n = text.size() < room ? text.size() : room;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+// Every message of the rejected records, one a line.
+std::string messages_of(const Orv_tools_sets* sets)
+{
+    std::string text;
+    const int64_t n = Orv_tools_sets_error_count(sets);
+    for (int64_t k = 0; k < n; ++k) {
+        if (k > 0) text += '\n';
+        text += Orv_tools_sets_error(sets, k);
+    }
+    return text;
+}
+
+// The names of every set, one a line; a line break within a name becomes
+// a space so that the lines stay one per set.
+std::string names_of(const Orv_tools_sets* sets)
+{
+    std::string text;
+    const int64_t n = Orv_tools_sets_count(sets);
+    for (int64_t k = 0; k < n; ++k) {
+        if (k > 0) text += '\n';
+        for (const char* c = Orv_tools_sets_name(sets, k); *c != '\0'; ++c)
+            text += (*c == '\n' || *c == '\r') ? ' ' : *c;
+    }
+    return text;
+}
+
+// One read of `path`: the sets, the status of Orv_tools_read_file, and in
+// `messages` every message of the rejected records or why nothing was read.
+int32_t read_once(const char* path, const int32_t* format, const int32_t* strict,
+                  SetsHandle& sets, std::string& messages)
+{
+    if (path == nullptr || format == nullptr || strict == nullptr) {
+        messages = "no file name, format or strict flag";
+        return ORV_TOOLS_FAILED;
+    }
+    Orv_tools_sets* read = nullptr;
+    char failure[k_failure_size];
+    const int32_t status = Orv_tools_read_file(path, *format, *strict, &read, failure,
+                                               sizeof failure);
+    sets.reset(read);
+    if (status == ORV_TOOLS_FAILED) {
+        messages = failure;
+        return status;
+    }
+    messages = messages_of(read);
+    const int64_t count = Orv_tools_sets_count(read);
+    if (count > k_int32_max || messages.size() >= k_int32_max) {
+        messages = std::string(path) + ": more element sets or messages than 32-bit counts hold";
+        return ORV_TOOLS_FAILED;
+    }
+    return status;
+}
+
+template <typename Body>
+void guarded(int32_t* status, char* message, const int32_t* message_size, Body body)
+{
+    std::string text;
+    int32_t result = ORV_TOOLS_FAILED;
+    try {
+        result = body(text);
+    } catch (const std::bad_alloc&) {
+        text = "out of memory";
+    } catch (const std::exception& e) {
+        text = e.what();
+    }
+    put_text(message, message_size, text);
+    if (status != nullptr) *status = result;
+}
+
+}  // namespace
+
+extern "C" {
+
+void Orv_tools_read_count(const char* path, const int32_t* format, const int32_t* strict,
+                          int32_t* count, int32_t* error_count, int32_t* names_size,
+                          int32_t* messages_size, int32_t* status, char* message,
+                          const int32_t* message_size)
+{
+    guarded(status, message, message_size, [&](std::string& messages) {
+        if (count == nullptr || error_count == nullptr || names_size == nullptr ||
+            messages_size == nullptr) {
+            messages = "no place for the counts";
+            return ORV_TOOLS_FAILED;
+        }
+        *count = *error_count = *names_size = *messages_size = 0;
+        SetsHandle sets(nullptr, &Orv_tools_sets_free);
+        const int32_t result = read_once(path, format, strict, sets, messages);
+        if (result == ORV_TOOLS_FAILED) return result;
+        const std::string names = names_of(sets.get());
+        if (names.size() >= k_int32_max) {
+            messages = std::string(path) + ": names longer than 32-bit sizes hold";
+            return ORV_TOOLS_FAILED;
+        }
+        *count = static_cast<int32_t>(Orv_tools_sets_count(sets.get()));
+        *error_count = static_cast<int32_t>(Orv_tools_sets_error_count(sets.get()));
+        *names_size = static_cast<int32_t>(names.size() + 1);
+        *messages_size = static_cast<int32_t>(messages.size() + 1);
+        return result;
+    });
+}
+
+void Orv_tools_read_arrays(const char* path, const int32_t* format, const int32_t* strict,
+                           const int32_t* capacity, int32_t* count, double* epoch, double* ecc,
+                           double* incl, double* argp, double* raan, double* mean_anomaly,
+                           double* mean_motion, double* bstar, double* catalog, char* names,
+                           const int32_t* names_size, int32_t* status, char* message,
+                           const int32_t* message_size)
+{
+    guarded(status, message, message_size, [&](std::string& messages) {
+        if (capacity == nullptr || count == nullptr || names_size == nullptr) {
+            messages = "no capacity, count or names size";
+            return ORV_TOOLS_FAILED;
+        }
+        *count = 0;
+        SetsHandle sets(nullptr, &Orv_tools_sets_free);
+        const int32_t result = read_once(path, format, strict, sets, messages);
+        if (result == ORV_TOOLS_FAILED) return result;
+        const int64_t n = Orv_tools_sets_count(sets.get());
+        const std::string text = names_of(sets.get());
+        if (n > *capacity || static_cast<int64_t>(text.size()) >= *names_size) {
+            messages = std::string(path) + ": " + std::to_string(n) + " element sets with " +
+                       std::to_string(text.size() + 1) + " bytes of names, room for " +
+                       std::to_string(*capacity) + " and " + std::to_string(*names_size);
+            return ORV_TOOLS_FAILED;
+        }
+        if (n > 0 && (epoch == nullptr || ecc == nullptr || incl == nullptr || argp == nullptr ||
+                      raan == nullptr || mean_anomaly == nullptr || mean_motion == nullptr ||
+                      bstar == nullptr || catalog == nullptr)) {
+            messages = "no place for the elements";
+            return ORV_TOOLS_FAILED;
+        }
+        if (names == nullptr) {
+            messages = "no place for the names";
+            return ORV_TOOLS_FAILED;
+        }
+        Orv_tools_sets_elements(sets.get(), epoch, ecc, incl, argp, raan, mean_anomaly,
+                                mean_motion, bstar);
+        std::vector<int64_t> numbers(static_cast<size_t>(n));
+        Orv_tools_sets_catalogs(sets.get(), numbers.data());
+        for (int64_t k = 0; k < n; ++k) catalog[k] = static_cast<double>(numbers[k]);
+        std::memcpy(names, text.c_str(), text.size() + 1);
+        *count = static_cast<int32_t>(n);
+        return result;
+    });
+}
+
+void Orv_tools_read_epochs(const char* path, const int32_t* format, const int32_t* strict,
+                           const int32_t* capacity, int32_t* count, double* epoch_day,
+                           double* epoch_fraction, int32_t* status, char* message,
+                           const int32_t* message_size)
+{
+    guarded(status, message, message_size, [&](std::string& messages) {
+        if (capacity == nullptr || count == nullptr) {
+            messages = "no capacity or count";
+            return ORV_TOOLS_FAILED;
+        }
+        *count = 0;
+        SetsHandle sets(nullptr, &Orv_tools_sets_free);
+        const int32_t result = read_once(path, format, strict, sets, messages);
+        if (result == ORV_TOOLS_FAILED) return result;
+        const int64_t n = Orv_tools_sets_count(sets.get());
+        if (n > *capacity) {
+            messages = std::string(path) + ": " + std::to_string(n) +
+                       " element sets, room for " + std::to_string(*capacity);
+            return ORV_TOOLS_FAILED;
+        }
+        if (n > 0 && (epoch_day == nullptr || epoch_fraction == nullptr)) {
+            messages = "no place for the epochs";
+            return ORV_TOOLS_FAILED;
+        }
+        std::vector<int64_t> days(static_cast<size_t>(n));
+        Orv_tools_sets_epochs(sets.get(), days.data(), epoch_fraction);
+        for (int64_t k = 0; k < n; ++k) epoch_day[k] = static_cast<double>(days[k]);
+        *count = static_cast<int32_t>(n);
+        return result;
+    });
+}
+
+void Orv_tools_parse_utc_lines(const char* text, const int32_t* count, double* utc_day,
+                               double* utc_second, int32_t* line, int32_t* status)
+{
+    int32_t result = ORV_TOOLS_FAILED;
+    int32_t bad = 0;
+    try {
+        if (text != nullptr && count != nullptr && *count >= 0 &&
+            (*count == 0 || (utc_day != nullptr && utc_second != nullptr))) {
+            std::vector<std::string> lines;  // "" has none
+            for (const char* at = text; *text != '\0';) {
+                const char* end = std::strchr(at, '\n');
+                if (end == nullptr) {
+                    lines.emplace_back(at);
+                    break;
+                }
+                lines.emplace_back(at, end);
+                at = end + 1;
+            }
+            const size_t wanted = static_cast<size_t>(*count);
+            std::vector<UtcInstant> instants(wanted < lines.size() ? wanted : lines.size());
+            for (size_t k = 0; k < wanted && bad == 0; ++k)
+                if (k >= lines.size() || !parse_iso_datetime(lines[k], instants[k]))
+                    bad = static_cast<int32_t>(k + 1);
+            if (bad == 0 && lines.size() > wanted) bad = *count + 1;
+            if (bad == 0) {
+                for (size_t k = 0; k < instants.size(); ++k) {
+                    utc_day[k] = static_cast<double>(instants[k].day);
+                    utc_second[k] = instants[k].second;
+                }
+                result = ORV_TOOLS_OK;
+            }
+        }
+    } catch (const std::exception&) {
+        result = ORV_TOOLS_FAILED;
+    }
+    if (line != nullptr) *line = bad;
+    if (status != nullptr) *status = result;
+}
+
+void Orv_tools_format_utc_lines(const int32_t* count, const double* utc_day,
+                                const double* utc_second, char* text, const int32_t* text_size,
+                                int32_t* status)
+{
+    int32_t result = ORV_TOOLS_FAILED;
+    const bool room = text != nullptr && text_size != nullptr && *text_size > 0;
+    if (room) text[0] = '\0';
+    if (room && count != nullptr && *count >= 0 &&
+        (*count == 0 || (utc_day != nullptr && utc_second != nullptr)) &&
+        static_cast<int64_t>(*count) * ORV_TOOLS_UTC_SIZE <= *text_size) {
+        result = ORV_TOOLS_OK;
+        char* at = text;
+        for (int32_t k = 0; k < *count; ++k) {
+            UtcInstant t;
+            if (!instant_of(utc_day[k], utc_second[k], t) || !format_utc(t, at)) {
+                result = ORV_TOOLS_FAILED;
+                break;
+            }
+            at += k_utc_text_size - 1;
+            if (k + 1 < *count) *at++ = '\n';
+        }
+        if (result == ORV_TOOLS_OK) *at = '\0';
+        else text[0] = '\0';
+    }
+    if (status != nullptr) *status = result;
+}
+
+void Orv_tools_passes_split_epoch(const char* library_path, const double* elements,
+                                  const double* epoch_split, const int32_t* gravity_code,
+                                  const int32_t* mode_code, const char* eop_path,
+                                  const double* observer, const double* min_elevation,
+                                  const double* start, const double* stop,
+                                  const int32_t* capacity, int32_t* found, double* passes,
+                                  int32_t* status, char* message, const int32_t* message_size)
+{
+    guarded(status, message, message_size, [&](std::string& why) {
+        if (library_path == nullptr || elements == nullptr || epoch_split == nullptr ||
+            gravity_code == nullptr || mode_code == nullptr || eop_path == nullptr ||
+            min_elevation == nullptr || start == nullptr || stop == nullptr ||
+            capacity == nullptr || *capacity < 0 || found == nullptr ||
+            (*capacity > 0 && passes == nullptr)) {
+            why = "a missing argument or a negative capacity";
+            return ORV_TOOLS_FAILED;
+        }
+        const double day = epoch_split[0], fraction = epoch_split[1];
+        UtcInstant from, to;
+        if (!instant_of(start[0], start[1], from) || !instant_of(stop[0], stop[1], to) ||
+            !(std::fabs(elements[0]) < k_largest_day) || !(std::fabs(day) < k_largest_day)) {
+            why = "the window or the epoch is not a date";
+            return ORV_TOOLS_FAILED;
+        }
+        if (std::floor(day) != day || !(fraction >= 0.0 && fraction < 1.0) ||
+            !(std::fabs(day + fraction - elements[0]) <= k_epoch_split_tolerance)) {
+            why = "the epoch's day and fraction do not make up its epoch";
+            return ORV_TOOLS_FAILED;
+        }
+        char failure[k_failure_size];
+        Orv_tools_library* loaded = nullptr;
+        if (Orv_tools_load(library_path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        const LibraryHandle library(loaded, &Orv_tools_library_free);
+        Orv_tools_eop* table = nullptr;
+        if (*eop_path != '\0' &&
+            Orv_tools_eop_read_file(eop_path, &table, failure, sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        const EopHandle eop(table, &Orv_tools_eop_free);
+        Orv_tools_sets one;
+        one.list.sets.push_back(element_set_of(elements, static_cast<int64_t>(day), fraction));
+        int64_t total = 0;
+        if (Orv_tools_find_passes(library.get(), &one, 0, *gravity_code, *mode_code, eop.get(),
+                                  observer, *min_elevation, from.day, from.second, to.day,
+                                  to.second, *capacity, passes, &total, failure,
+                                  sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        if (total > k_int32_max) {
+            why = "more passes than a 32-bit count holds";
+            return ORV_TOOLS_FAILED;
+        }
+        *found = static_cast<int32_t>(total);
+        return ORV_TOOLS_OK;
+    });
+}
+
+}  // extern "C"

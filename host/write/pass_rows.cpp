@@ -1,0 +1,79 @@
+#include "write/pass_rows.h"
+
+#include "frames/angles.h"
+
+namespace {
+
+void append_number(std::string& out, double value)
+{
+    char text[k_number_text_size];
+    out.append(text, write_shortest(value, text));
+}
+
+// A cell (CSV) or a value (JSON) holding `text`, or empty / null.
+void append_text(std::string& out, const std::string& text, bool json)
+{
+    if (json && text.empty()) {
+        out += "null";
+        return;
+    }
+    std::string cell(6 * text.size() + 2, '\0');
+    char* end = json ? write_json_text(text, &cell[0]) : write_csv_text(text, &cell[0]);
+    out.append(cell.data(), static_cast<std::size_t>(end - cell.data()));
+}
+
+// An instant and an angle in degrees, or two empty cells.
+void append_event(std::string& out, bool present, const UtcInstant& t, double degrees, bool json,
+                  const char* time_key, const char* angle_key)
+{
+    char utc[k_utc_text_size];
+    const bool time = present && format_utc(t, utc);
+    if (json) {
+        out += std::string(",\"") + time_key + "\":";
+        out += time ? "\"" + std::string(utc) + "\"" : std::string("null");
+        out += std::string(",\"") + angle_key + "\":";
+        if (present) append_number(out, degrees);
+        else out += "null";
+        return;
+    }
+    out += ',';
+    if (time) out += utc;
+    out += ',';
+    if (present) append_number(out, degrees);
+}
+
+}  // namespace
+
+void PassFormatter::begin(std::string& out) const
+{
+    if (format_ == RowFormat::json) {
+        out += '[';
+    } else {
+        out += k_pass_csv_header;
+        out += '\n';
+    }
+}
+
+void PassFormatter::end(bool any_rows, std::string& out) const
+{
+    if (format_ == RowFormat::json) out += any_rows ? "\n]\n" : "]\n";
+}
+
+void PassFormatter::row(const ElementSet& set, const Pass& pass, bool first,
+                        std::string& out) const
+{
+    const bool json = format_ == RowFormat::json;
+    if (json) {
+        if (!first) out += ',';
+        out += "\n{\"catalog\":" + std::to_string(set.catalog_number) + ",\"name\":";
+    } else {
+        out += std::to_string(set.catalog_number) + ',';
+    }
+    append_text(out, set.name, json);
+    append_event(out, pass.has_rise, pass.rise, degrees_0_360(pass.rise_az), json, "rise",
+                 "rise_az");
+    append_event(out, true, pass.culmination, degrees(pass.culmination_el), json, "culmination",
+                 "culmination_el");
+    append_event(out, pass.has_set, pass.set, degrees_0_360(pass.set_az), json, "set", "set_az");
+    out += json ? "}" : "\n";
+}

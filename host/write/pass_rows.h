@@ -1,0 +1,33 @@
+// Passes as rows of text, CSV or JSON, with the columns of
+// k_pass_csv_header: catalog, name, rise, rise_az, culmination,
+// culmination_el, set, set_az.
+#pragma once
+
+#include <string>
+
+#include "frames/passes.h"
+#include "read/element_set.h"
+#include "write/row_format.h"
+
+// Times are YYYY-MM-DDThh:mm:ss.fffZ, angles degrees (azimuths in [0, 360)),
+// written by write_shortest. A pass without a rise or a set leaves those
+// two cells empty (null in JSON), as an empty name does. JSON: an array of
+// one object per pass, one per line, keyed by the column names. No state
+// is kept between calls.
+class PassFormatter {
+public:
+    explicit PassFormatter(RowFormat format) : format_(format) {}
+
+    // Appends the header line, or "[".
+    void begin(std::string& out) const;
+
+    // Appends the row of `pass` of `set`; `first` tells whether it is the
+    // first row of the output (JSON puts a comma before every other row).
+    void row(const ElementSet& set, const Pass& pass, bool first, std::string& out) const;
+
+    // Appends what follows the last row; `any_rows` tells whether rows were written.
+    void end(bool any_rows, std::string& out) const;
+
+private:
+    RowFormat format_;
+};
