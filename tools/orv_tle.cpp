@@ -522,11 +522,20 @@ private:
             const ElementSet& set = b.sets[piece.set];
             UtcInstant start, stop;
             grid_window(grid_, set, start, stop);
+            StateLoss loss;
             if (!geometry_.passes(orv_, options_.gravity_code, options_.mode_code, set,
-                                  options_.min_elevation, start, stop, b.passes, b.error)) {
+                                  options_.min_elevation, start, stop, b.passes, loss,
+                                  b.error)) {
                 b.error = "orv-tle: " + b.error;
                 return;
             }
+            if (loss.lost)
+                b.notes += "orv-tle: " + std::to_string(set.catalog_number) +
+                           (set.name.empty() ? "" : " " + set.name) +
+                           ": no state at " + format_iso_datetime(loss.at) + " (" +
+                           (loss.point_status != 0 ? point_status_text(loss.point_status)
+                                                   : std::string("look angles not finite")) +
+                           "): passes are searched only where the set gives a state\n";
             // Every row is written as if rows came before it; finish()
             // takes the separator off the first row of the output.
             for (const Pass& pass : b.passes) pass_formatter_.row(set, pass, false, b.text);
