@@ -194,9 +194,9 @@ TEST(GeometryCommand, PassesAreThoseOfTheHostLibrary)
                              "--observer -33.9,151.2,40 --min-elevation 5 \"" + k_catalogue + "\"");
     ASSERT_EQ(r.exit_status, 0) << r.err;
     const Table t = csv(r.out);
-    ASSERT_EQ(t[0].size(), 8u);
+    ASSERT_EQ(t[0].size(), 10u);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az");
+              "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends");
 
     Orv_tools_library* library = nullptr;
     Orv_tools_sets* sets = nullptr;
@@ -241,6 +241,10 @@ TEST(GeometryCommand, PassesAreThoseOfTheHostLibrary)
                 EXPECT_EQ(when, text);
                 EXPECT_NEAR(number(angle), p[fields[e] + 2] / k_deg, 1e-12);
             }
+            const char* const begins[3] = {"rise", "window", "failure"};
+            const char* const ends[3] = {"set", "window", "failure"};
+            EXPECT_EQ(t[row][8], begins[static_cast<int>(p[ORV_TOOLS_PASS_BEGINS])]);
+            EXPECT_EQ(t[row][9], ends[static_cast<int>(p[ORV_TOOLS_PASS_ENDS])]);
         }
     }
     EXPECT_EQ(row, t.size());

@@ -425,8 +425,10 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
     if (!(std::fabs(search.min_elevation) <= ERFA_DPI / 2.0)) {
         char text[k_number_text_size];
         const double deg = search.min_elevation * ERFA_DR2D;
-        error = "the minimum elevation " + std::string(text, write_shortest(deg, text)) +
-                " deg is not in [-90, 90] degrees";
+        const std::string value(text, write_shortest(deg, text));
+        error = std::isfinite(deg) ? "the minimum elevation " + value +
+                                         " deg is not in [-90, 90] degrees"
+                                   : "the minimum elevation is not finite (" + value + ")";
         return false;
     }
     if (search.eop != nullptr) {
