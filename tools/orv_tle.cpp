@@ -494,6 +494,12 @@ private:
         b.set_status.insert(b.set_status.end(), b.point_status.begin(),
                             b.point_status.begin() + n);
         if (!ends_set) return;
+        std::string why;
+        if (!oem_times_valid(b.set_instants.data(), b.set_instants.size(), why)) {
+            b.error = "orv-tle: " + std::to_string(set.catalog_number) +
+                      (set.name.empty() ? "" : " " + set.name) + ": " + why;
+            return;
+        }
         std::vector<std::size_t> left_out;
         const bool written = oem_writer_.segment(
             b.text, set, options_.geometry.frame, b.set_instants.data(), b.set_status.size(),
@@ -505,7 +511,8 @@ private:
                        std::to_string(left_out.size()) + " of " +
                        std::to_string(b.set_status.size()) +
                        " points without a state left out of the ephemeris" +
-                       (written ? "" : " (no segment)") + ", the first at " +
+                       (written ? " (a segment for each run of points with a state)" : " (no segment)") +
+                       ", the first at " +
                        format_iso_datetime(b.set_instants[k]) + " (" +
                        point_status_text(b.set_status[k]) + ")\n";
         }
