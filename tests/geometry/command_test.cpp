@@ -352,6 +352,35 @@ TEST(GeometryCommand, EphemerisMessagesHaveASegmentPerSetWithAState)
 #endif
 }
 
+TEST(GeometryCommand, PassesSayWhereASetStopsGivingStates)
+{
+    // The decaying set leaves the model's range on its first day: standard
+    // error names it and the instant, the exit status stays 0, and the
+    // other sets' passes are all there.
+    const std::string window = "--start 2026-12-21T06:00:00Z --stop 2026-12-23T06:00:00Z ";
+    const CommandRun r = run(window + "--passes --observer=60,-20,0 \"" + k_catalogue + "\"");
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.err.find("orv-tle: 90002 ORV-DECAY 2: no state at 2026-12-21T"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("(mean eccentricity out of range)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ORV-LEO"), std::string::npos) << r.err;
+    const Table t = csv(r.out);
+    ASSERT_GT(t.size(), 1u);
+    for (std::size_t row = 1; row < t.size(); ++row) {
+        ASSERT_EQ(t[row].size(), 10u);
+        EXPECT_TRUE(t[row][8] == "rise" || t[row][8] == "window" || t[row][8] == "failure");
+        EXPECT_TRUE(t[row][9] == "set" || t[row][9] == "window" || t[row][9] == "failure");
+        // The rise (set) cells are there exactly when it rises (sets).
+        EXPECT_EQ(t[row][2].empty(), t[row][8] != "rise");
+        EXPECT_EQ(t[row][6].empty(), t[row][9] != "set");
+    }
+    // A window longer than a search takes is refused, naming the limit.
+    const CommandRun too_long = run("--start 2026-12-21T06:00:00Z --stop 2127-01-01T00:00:00Z "
+                                    "--passes --observer=60,-20,0 \"" + k_catalogue + "\"");
+    EXPECT_EQ(too_long.exit_status, 2);
+    EXPECT_NE(too_long.err.find("36525 days (100 years)"), std::string::npos) << too_long.err;
+}
+
 TEST(GeometryCommand, OptionsThatCannotGoTogetherAreRefused)
 {
     struct Case {
