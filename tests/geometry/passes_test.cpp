@@ -491,6 +491,21 @@ TEST_F(PassSearch, ArgumentsOutOfTheirRangeAreRefusedByName)
         EXPECT_NE(std::string(message).find(c.message), std::string::npos) << message;
         EXPECT_EQ(found, -1);
     }
+    // An orbit of 14 minutes' period (the most two-line elements can give)
+    // over 50 years: more coarse steps than a search takes.
+    ElementSet fast = sets_->list.sets[leo];
+    fast.mean_motion *= 99.9 / 15.72125391;
+    ::PassSearch search;
+    search.fn = &library_->fn;
+    Geodetic place;
+    ASSERT_TRUE(make_observer(place, search.observer));
+    search.start = {start_day_, start_second_};
+    search.stop = {start_day_ + 18262, start_second_};
+    std::vector<Pass> passes;
+    StateLoss loss;
+    std::string error;
+    EXPECT_FALSE(find_passes(search, fast, passes, loss, error));
+    EXPECT_NE(error.find("holds more than 5e7 of the search's steps"), std::string::npos) << error;
 }
 
 TEST_F(PassSearch, EarthOrientationOfNoEarthEndsTheSearchPromptly)

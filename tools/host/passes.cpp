@@ -36,6 +36,9 @@ const double k_golden = (3.0 - std::sqrt(5.0)) / 2.0;
 // may hold once refined: the scratch memory of a search, whatever the window.
 constexpr std::size_t k_chunk_intervals = 8192;
 constexpr std::size_t k_most_chunk_samples = 64 * k_chunk_intervals;
+// The most coarse steps a window may hold (a low orbit's 100 years are 2.3e7):
+// a set of a period under a few minutes is not searched for a century.
+constexpr double k_most_intervals = 5e7;
 
 struct Sample {
     double w = 0.0;       // s after the window's start
@@ -468,6 +471,14 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
     passes.clear();
     std::vector<Culmination> culminations;
     PassList list(s, passes, culminations);
+    if (window / step > k_most_intervals) {
+        char text[k_number_text_size];
+        error = "the window of " + format_iso_datetime(search.start) + " to " +
+                format_iso_datetime(search.stop) + " holds more than 5e7 of the search's steps of " +
+                std::string(text, write_shortest(step, text)) +
+                " s for this orbit: search shorter windows";
+        return false;
+    }
     const std::size_t intervals =
         std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(window / step)));
     std::vector<Sample> samples(1);

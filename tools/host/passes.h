@@ -63,7 +63,8 @@ struct PassSearch {
 // Every pass of `set` over the observer within the window, in time order,
 // into `passes` (replacing what it held), and where the set gives no state
 // into `loss`. False, with the reason in `error`, when the window is
-// reversed or longer than k_longest_pass_window_days, the minimum
+// reversed or longer than k_longest_pass_window_days or than 5e7 of
+// the search's coarse steps (a fortieth of the period), the minimum
 // elevation is not in [-90, 90] degrees, the library refuses the codes,
 // the Earth orientation does not cover the window, or the elevation
 // changes so fast that no bounded number of samples settles it (look
