@@ -291,8 +291,6 @@ TEST_F(PassSearch, FindsEveryPassTheScanFinds)
         {heo, 60.0, 40.0, 150.0, 0.0, 3.0, 3},
         {heo, 60.0, 40.0, 150.0, 30.0, 3.0, 3},
         {heo, -20.0, -60.0, 0.0, 0.0, 2.0, 1},
-        // Longer than a chunk of the search's samples (8192 coarse steps).
-        {leo, 62.0, 10.0, 0.0, 0.0, 13.5, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("set " + std::to_string(c.set) + " from " + std::to_string(c.lat) + ", " +
@@ -452,6 +450,52 @@ TEST_F(PassSearch, APassCutByAFailureSaysSoWhereOneCutByTheWindowDoesNot)
     EXPECT_TRUE(std::isnan(cut[ORV_TOOLS_PASS_SET_DAY]));
     // Its highest point is the last state, within the 1 s of the grid.
     EXPECT_NEAR(offset(cut, ORV_TOOLS_PASS_CULMINATION_DAY), static_cast<double>(last), 1.0);
+}
+
+TEST_F(PassSearch, ChunksOfAnySizeGiveTheSamePasses)
+{
+    // The samples of a chunk are taken a round at a time; chunks of a few
+    // coarse steps, whose boundaries fall inside passes, give the bits of
+    // one chunk for the whole window: on a low orbit, and on the 12-hour
+    // one far from its epoch, whose integrator steps on within a call.
+    struct Case {
+        CatalogueSet set;
+        double lat, lon;   // deg
+        double from_days;  // after the window's start
+        double days;
+    };
+    const Case cases[] = {{leo, 45.0, 10.0, 0.0, 2.0}, {heo, 60.0, 40.0, 700.0, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.set));
+        ::PassSearch search;
+        search.fn = &library_->fn;
+        Geodetic place;
+        place.lat = c.lat * k_deg;
+        place.lon = c.lon * k_deg;
+        ASSERT_TRUE(make_observer(place, search.observer));
+        search.start = normalised(start_day_, start_second_ + c.from_days * 86400.0);
+        search.stop = normalised(start_day_, start_second_ + (c.from_days + c.days) * 86400.0);
+        std::vector<Pass> whole, pieces;
+        StateLoss loss;
+        std::string error;
+        ASSERT_TRUE(find_passes(search, sets_->list.sets[c.set], whole, loss, error)) << error;
+        ASSERT_GE(whole.size(), 2u);
+        for (const std::size_t steps : {1u, 7u, 64u}) {
+            search.chunk_steps = steps;
+            ASSERT_TRUE(find_passes(search, sets_->list.sets[c.set], pieces, loss, error));
+            ASSERT_EQ(pieces.size(), whole.size()) << steps;
+            for (std::size_t k = 0; k < whole.size(); ++k) {
+                EXPECT_EQ(pieces[k].begins, whole[k].begins);
+                EXPECT_EQ(pieces[k].ends, whole[k].ends);
+                EXPECT_EQ(bits(pieces[k].rise.second), bits(whole[k].rise.second));
+                EXPECT_EQ(bits(pieces[k].rise_az), bits(whole[k].rise_az));
+                EXPECT_EQ(bits(pieces[k].culmination.second), bits(whole[k].culmination.second));
+                EXPECT_EQ(bits(pieces[k].culmination_el), bits(whole[k].culmination_el));
+                EXPECT_EQ(bits(pieces[k].set.second), bits(whole[k].set.second));
+                EXPECT_EQ(bits(pieces[k].set_az), bits(whole[k].set_az));
+            }
+        }
+    }
 }
 
 TEST_F(PassSearch, ArgumentsOutOfTheirRangeAreRefusedByName)

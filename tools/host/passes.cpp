@@ -29,13 +29,16 @@ constexpr double k_culmination_width = 0.1;
 constexpr double k_speed_margin = 1.25;
 // Ranges below this, m, are not trusted to bound the elevation's rate.
 constexpr double k_least_range = 1000.0;
+// An elevation that changes faster than this times the bound is no orbit's.
+constexpr double k_impossible = 2.0;
 // Golden section: 2 - the golden ratio.
 const double k_golden = (3.0 - std::sqrt(5.0)) / 2.0;
 
-// Coarse intervals per chunk of the window, and the most samples a chunk
-// may hold once refined: the scratch memory of a search, whatever the window.
-constexpr std::size_t k_chunk_intervals = 8192;
-constexpr std::size_t k_most_chunk_samples = 64 * k_chunk_intervals;
+// The most samples a chunk of the window may hold once refined: with the
+// chunk's coarse steps (PassSearch::chunk_steps), the scratch memory of a
+// search, whatever the window. A chunk that would hold more is searched in
+// eighths; a single coarse interval that would is not the sky of an orbit.
+constexpr std::size_t k_most_chunk_samples = 524288;
 // The most coarse steps a window may hold (a low orbit's 100 years are 2.3e7):
 // a set of a period under a few minutes is not searched for a century.
 constexpr double k_most_intervals = 5e7;
@@ -171,11 +174,16 @@ public:
 
     void compute(const std::vector<Sample*>& todo) { sky_.compute(todo); }
 
+    enum class Refined {
+        done,
+        too_many,  // the samples would exceed k_most_chunk_samples
+        no_orbit,  // the elevation changed faster than the bound allows
+    };
+
     // Splits the intervals between consecutive samples of `samples`, in
     // order, until none is left unsettled: each round halves every
-    // unsettled interval at once. False when the samples would exceed
-    // k_most_chunk_samples.
-    bool refine(std::vector<Sample>& samples)
+    // unsettled interval at once.
+    Refined refine(std::vector<Sample>& samples)
     {
         std::vector<char> open(samples.size(), 1), next_open;
         std::vector<Sample> next;
@@ -188,7 +196,9 @@ public:
                 const Sample& a = samples[k];
                 const Sample& b = samples[k + 1];
                 next.push_back(a);
-                if (open[k] && !settled(a, b)) {
+                const Interval i = open[k] ? judge(a, b) : Interval::settled;
+                if (i == Interval::impossible) return Refined::no_orbit;
+                if (i == Interval::open) {
                     next_open.push_back(1);
                     Sample m;
                     m.w = 0.5 * (a.w + b.w);
@@ -199,8 +209,8 @@ public:
                     next_open.push_back(0);
                 }
             }
-            if (added.empty()) return true;
-            if (next.size() + 1 > k_most_chunk_samples) return false;
+            if (added.empty()) return Refined::done;
+            if (next.size() + 1 > k_most_chunk_samples) return Refined::too_many;
             next.push_back(samples.back());
             next_open.push_back(0);
             todo.clear();
@@ -286,18 +296,31 @@ public:
     const StateLoss& loss() const { return sky_.loss(); }
 
 private:
-    bool settled(const Sample& a, const Sample& b) const
+    enum class Interval { settled, open, impossible };
+
+    // Whether the interval between a and b can hide a pass or a crossing.
+    Interval judge(const Sample& a, const Sample& b) const
     {
         const double h = b.w - a.w;
-        if (!(h > k_shortest_split) || (!a.state && !b.state)) return true;
-        if (!a.state || !b.state) return false;
-        const double speed = std::max(speed_bound_, k_speed_margin * sky_.speed_seen());
+        if (!(h > k_shortest_split) || (!a.state && !b.state)) return Interval::settled;
+        if (!a.state || !b.state) return Interval::open;
+        // A speed over the Earth, or an elevation changing, much faster than
+        // the elements allow is no orbit's (an Earth orientation of no
+        // Earth), whose splitting would never end.
+        const double seen = k_speed_margin * sky_.speed_seen();
+        if (speed_bound_ > 0.0 && !(seen <= k_impossible * speed_bound_))
+            return Interval::impossible;
+        const double speed = std::max(speed_bound_, seen);
         const double least_range = 0.5 * (a.range + b.range - speed * h);
-        if (!(least_range > k_least_range)) return false;
+        if (!(least_range > k_least_range)) return Interval::open;
         // The elevation changes no faster than the line of sight turns.
         const double rate = speed / least_range;
+        if (speed_bound_ > 0.0 && std::fabs(b.el - a.el) > k_impossible * rate * h + 1e-6)
+            return Interval::impossible;
         const double min = search_.min_elevation;
-        return rate * h <= std::fabs(a.el - min) + std::fabs(b.el - min) + 2.0 * k_missable;
+        return rate * h <= std::fabs(a.el - min) + std::fabs(b.el - min) + 2.0 * k_missable
+                   ? Interval::settled
+                   : Interval::open;
     }
 
     const PassSearch& search_;
@@ -487,9 +510,13 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
     s.compute(todo);
     Sample previous = samples[0];
     list.first(previous, s.above(previous));
-    for (std::size_t k0 = 0; k0 < intervals && window > 0.0; k0 += k_chunk_intervals) {
+    // Coarse intervals of the next chunk: an eighth while a chunk's samples
+    // would exceed k_most_chunk_samples, grown back after.
+    const std::size_t chunk_steps = std::max<std::size_t>(1, search.chunk_steps);
+    std::size_t chunk = chunk_steps;
+    for (std::size_t k0 = 0; k0 < intervals && window > 0.0;) {
         // The chunk's coarse samples, after the last sample of the chunk before.
-        const std::size_t k1 = std::min(intervals, k0 + k_chunk_intervals);
+        const std::size_t k1 = std::min(intervals, k0 + chunk);
         samples.assign(1, previous);
         for (std::size_t k = k0 + 1; k <= k1; ++k) {
             Sample x;
@@ -500,7 +527,12 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
         todo.clear();
         for (std::size_t k = 1; k < samples.size(); ++k) todo.push_back(&samples[k]);
         s.compute(todo);
-        if (!s.refine(samples)) {
+        const Search::Refined refined = s.refine(samples);
+        if (refined == Search::Refined::too_many && k1 - k0 > 1) {
+            chunk = std::max<std::size_t>(1, (k1 - k0) / 8);
+            continue;
+        }
+        if (refined != Search::Refined::done) {
             error = "the elevation changes faster than an orbit allows between " +
                     format_iso_datetime(s.instant(samples.front().w)) + " and " +
                     format_iso_datetime(s.instant(samples.back().w)) +
@@ -527,6 +559,8 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
         }
         put_culminations(s, culminations, passes);
         previous = samples.back();
+        k0 = k1;
+        chunk = std::min(chunk_steps, 2 * chunk);
     }
     list.last(window);
     put_culminations(s, culminations, passes);

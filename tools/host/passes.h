@@ -2,6 +2,7 @@
 // elevation exceeds a minimum, with their rise, culmination and set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct PassSearch {
     double min_elevation = 0.0;            // rad
     UtcInstant start;                      // the window, UTC
     UtcInstant stop;
+    // Coarse steps per chunk of the window (below): more costs more memory
+    // and fewer calls of the library; the passes are the same whatever it is.
+    std::size_t chunk_steps = 32768;
 };
 
 // Every pass of `set` over the observer within the window, in time order,
@@ -66,9 +70,9 @@ struct PassSearch {
 // reversed or longer than k_longest_pass_window_days or than 5e7 of
 // the search's coarse steps (a fortieth of the period), the minimum
 // elevation is not in [-90, 90] degrees, the library refuses the codes,
-// the Earth orientation does not cover the window, or the elevation
-// changes so fast that no bounded number of samples settles it (look
-// angles that are not those of an orbit).
+// the Earth orientation does not cover the window, or the samples show a
+// speed over the Earth or an elevation changing more than twice as fast as
+// the elements allow (look angles that are not those of an orbit).
 //
 // The search steps through the window from coarse samples, a fortieth of
 // the orbit's period apart, and splits every interval until a bound on how
