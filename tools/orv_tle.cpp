@@ -105,7 +105,8 @@ void print_help()
         "                    north through east in [0, 360), degrees, m, m/s positive\n"
         "                    receding; geometric (no refraction, no light time)\n"
         "  --passes          with --observer: list every pass within --start to --stop\n"
-        "                    instead of rows of states, with the columns\n"
+        "                    (at most 100 years) instead of rows of states, with the\n"
+        "                    columns\n"
         "                    %s\n"
         "  --min-elevation D the elevation a pass exceeds, degrees [0]\n"
         "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
@@ -124,9 +125,13 @@ void print_help()
         "leaves a to m empty. Non-finite numbers are nan, inf and -inf. In JSON (an\n"
         "array of one object per row) empty cells and non-finite numbers are null.\n"
         "Pass times are UTC to the millisecond; a pass under way at --start or\n"
-        "--stop leaves its rise or set empty. An ephemeris message leaves out the\n"
-        "points without a state and names them on standard error. docs/frames.md\n"
-        "has the frames' conventions.\n"
+        "--stop leaves its rise or set empty. begins is rise, window (under way at\n"
+        "--start) or failure (where the set starts giving a state), ends is set,\n"
+        "window or failure (where it stops); a set without a state somewhere in the\n"
+        "window is named on standard error. An ephemeris message leaves out the\n"
+        "points without a state, names them on standard error and splits the\n"
+        "segment there; names are written with '?' (KVN) or U+FFFD (XML) for what\n"
+        "the form cannot hold. docs/frames.md has the frames' conventions.\n"
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
@@ -556,6 +561,12 @@ private:
         b.set_status.insert(b.set_status.end(), b.point_status.begin(),
                             b.point_status.begin() + n);
         if (!ends_set) return;
+        std::string why;
+        if (!oem_times_valid(b.set_instants.data(), b.set_instants.size(), why)) {
+            b.error = "orv-tle: " + std::to_string(set.catalog_number) +
+                      (set.name.empty() ? "" : " " + set.name) + ": " + why;
+            return;
+        }
         std::vector<std::size_t> left_out;
         const bool written = oem_writer_.segment(
             b.text, set, options_.geometry.frame, b.set_instants.data(), b.set_status.size(),
@@ -567,7 +578,8 @@ private:
                        std::to_string(left_out.size()) + " of " +
                        std::to_string(b.set_status.size()) +
                        " points without a state left out of the ephemeris" +
-                       (written ? "" : " (no segment)") + ", the first at " +
+                       (written ? " (a segment for each run of points with a state)" : " (no segment)") +
+                       ", the first at " +
                        format_iso_datetime(b.set_instants[k]) + " (" +
                        point_status_text(b.set_status[k]) + ")\n";
         }
@@ -584,11 +596,20 @@ private:
             const ElementSet& set = b.sets[piece.set];
             UtcInstant start, stop;
             grid_window(grid_, set, start, stop);
+            StateLoss loss;
             if (!geometry_.passes(orv_, options_.gravity_code, options_.mode_code, set,
-                                  options_.min_elevation, start, stop, b.passes, b.error)) {
+                                  options_.min_elevation, start, stop, b.passes, loss,
+                                  b.error)) {
                 b.error = "orv-tle: " + b.error;
                 return;
             }
+            if (loss.lost)
+                b.notes += "orv-tle: " + std::to_string(set.catalog_number) +
+                           (set.name.empty() ? "" : " " + set.name) +
+                           ": no state at " + format_iso_datetime(loss.at) + " (" +
+                           (loss.point_status != 0 ? point_status_text(loss.point_status)
+                                                   : std::string("look angles not finite")) +
+                           "): passes are searched only where the set gives a state\n";
             // Every row is written as if rows came before it; finish()
             // takes the separator off the first row of the output.
             for (const Pass& pass : b.passes) pass_formatter_.row(set, pass, false, b.text);
