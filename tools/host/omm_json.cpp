@@ -193,6 +193,8 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::stri
     return std::unique_ptr<ElementReader>(new JsonReader(source, std::move(collector)));
 }
 
+bool json_reader_built() { return true; }
+
 #else
 
 std::unique_ptr<ElementReader> make_json_reader(InputSource&, const std::string& source,
@@ -201,5 +203,7 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource&, const std::string&
     error = source + ": this orv-tle was built without a JSON parser (nlohmann-json3-dev)";
     return nullptr;
 }
+
+bool json_reader_built() { return false; }
 
 #endif

@@ -69,6 +69,10 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::stri
                                                 std::string& error);
 std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::string& source,
                                                std::string& error);
+// Whether this build has the parser of each form (false: the maker above
+// always refuses).
+bool json_reader_built();
+bool xml_reader_built();
 
 // Text of a value for a one-line message: quoted, control bytes escaped,
 // long values cut.
