@@ -26,7 +26,7 @@ READ_CHUNK = 2**20
 
 # Seconds a call into the host library is sized to last, so that Ctrl-C
 # takes effect within a few of them.
-CALL_SECONDS = 0.05
+CALL_SECONDS = 1.0
 
 
 def _physical_memory():
@@ -142,4 +142,4 @@ class Pacer:
     def done(self, units):
         elapsed = time.perf_counter() - self._started
         rate = units / max(elapsed, 1e-6)
-        self.size = max(1, min(int(rate * CALL_SECONDS), 4 * self.size))
+        self.size = max(1, min(int(rate * CALL_SECONDS), 8 * self.size))

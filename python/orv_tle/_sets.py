@@ -14,8 +14,16 @@ FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kv
 # The arrays of ElementSets (and the scalars of ElementSet), in the order
 # Orv_tools_sets_elements writes them.
 ELEMENT_COLUMNS = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar")
-# Points of the first call of a propagation, per thread (see _limits.Pacer).
-FIRST_CALL_POINTS = 2**15
+# Points of the first call of a propagation (see _limits.Pacer): few, as a
+# point far from a resonant set's epoch may take milliseconds.
+FIRST_CALL_POINTS = 256
+
+# Points below which a call runs on one thread: threads cost more to start.
+THREAD_POINTS = 2**15
+
+# Points of a propagation computed on the calling thread; a larger one runs
+# beside it, so that Ctrl-C reaches the caller at once.
+INLINE_POINTS = 2**16
 
 # The span of the instants accepted, in days since 1950 January 1.
 MINUTES_PER_DAY = 1440.0
@@ -271,54 +279,61 @@ class ElementSets:
         status = np.empty(shape, dtype=np.int32)
         message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
 
-        def call(sets, first_time, time_count, first_point):
+        def call(sets, first_time, time_count, first_point, points):
+            threads = jobs if points >= THREAD_POINTS else 1
             outputs = (pos.ctypes.data + 24 * first_point, vel.ctypes.data + 24 * first_point,
                        elements.ctypes.data + 48 * first_point,
                        status.ctypes.data + 4 * first_point)
             if instants is None:
                 result = host.propagate_minutes(
                     host.handle, sets, gravity_code, mode_code,
-                    offsets.ctypes.data + 8 * first_time, time_count, jobs, *outputs, message,
+                    offsets.ctypes.data + 8 * first_time, time_count, threads, *outputs, message,
                     _host.MESSAGE_SIZE)
             else:
                 result = host.propagate_utc(
                     host.handle, sets, gravity_code, mode_code, day.ctypes.data + 8 * first_time,
-                    second.ctypes.data + 8 * first_time, time_count, jobs, *outputs, message,
+                    second.ctypes.data + 8 * first_time, time_count, threads, *outputs, message,
                     _host.MESSAGE_SIZE)
             if result != _host.OK:
                 raise ValueError(_host.text_of(message.value))
 
-        self._in_short_calls(count, _geometry.thread_count(jobs or None), call)
+        if len(self) * count <= INLINE_POINTS:
+            self._in_short_calls(count, call, None)
+        else:
+            _geometry.beside(lambda cancel: self._in_short_calls(count, call, cancel))
         teme = Propagation(self, instants, None if minutes is None else offsets, pos, vel,
                            elements, status, gravity, mode, "teme", eop)
         return teme._converted(frame_code, eop, None if jobs == 0 else jobs, in_place=True)
 
-    def _in_short_calls(self, count, threads, call):
-        """call(sets handle, first time, time count, first point) over every
+    def _in_short_calls(self, count, call, cancel):
+        """call(sets handle, first time, time count, first point, points) over every
         set and each of `count` times, in calls sized by a Pacer: whole rows
         of consecutive sets, or pieces of one set's row when a row alone is
         more than a call. Each point's values do not depend on the call that
-        computes it."""
+        computes it. Stops between two calls once `cancel` (a
+        threading.Event, or None) is set."""
         n = len(self)
         if n == 0 or count == 0:
             return
-        pacer = _limits.Pacer(FIRST_CALL_POINTS * threads)
+        pacer = _limits.Pacer(FIRST_CALL_POINTS)
         s = 0
         while s < n:
+            if cancel is not None and cancel.is_set():
+                return
             rows = pacer.size // count
             if rows >= 1:
                 stop = min(n, s + rows)
                 part = self._part(s, stop)  # held until its call returns
                 pacer.start()
-                call(part.address, 0, count, s * count)
+                call(part.address, 0, count, s * count, (stop - s) * count)
                 pacer.done((stop - s) * count)
                 s = stop
                 continue
             one, t = self._part(s, s + 1), 0
-            while t < count:
+            while t < count and not (cancel is not None and cancel.is_set()):
                 piece = min(count - t, pacer.size)
                 pacer.start()
-                call(one.address, t, piece, s * count + t)
+                call(one.address, t, piece, s * count + t, piece)
                 pacer.done(piece)
                 t += piece
             s += 1
