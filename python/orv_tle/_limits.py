@@ -21,6 +21,9 @@ INT32_MAX = 2**31 - 1
 # Bytes of an input the package reads or hands to the host library: 1 GiB.
 MAX_INPUT_BYTES = 2**30
 
+# Results above this many bytes are checked against the memory available.
+CHECKED_BYTES = 2**26
+
 # Bytes read from a stream at a time (each read may be interrupted).
 READ_CHUNK = 2**20
 
@@ -57,14 +60,32 @@ def set_max_bytes(limit):
     return previous
 
 
+def _available_memory():
+    """Bytes of memory available now (Linux's MemAvailable), or None."""
+    try:
+        with open("/proc/meminfo", "rb") as f:
+            for line in f:
+                if line.startswith(b"MemAvailable:"):
+                    return int(line.split()[1]) * 1024
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
+
+
 def check_size(what, points, bytes_per_point):
     """MemoryError when `points` points of `bytes_per_point` bytes each
-    exceed max_bytes()."""
+    exceed max_bytes(), or (above CHECKED_BYTES) the memory available now."""
     size = int(points) * int(bytes_per_point)
     if size > _max_bytes:
         raise MemoryError("%s: the result of %d points needs %d bytes (%.1f GB), over the "
                           "limit of %d bytes (orv_tle.set_max_bytes)"
                           % (what, points, size, size / 1e9, _max_bytes))
+    if size > CHECKED_BYTES:
+        available = _available_memory()
+        if available is not None and size > available:
+            raise MemoryError("%s: the result of %d points needs %d bytes (%.1f GB), more than "
+                              "the %d bytes of memory available" % (what, points, size,
+                                                                    size / 1e9, available))
 
 
 def integer(name, value, low, high):

@@ -16,7 +16,7 @@ FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kv
 ELEMENT_COLUMNS = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar")
 # Points of the first call of a propagation (see _limits.Pacer): few, as a
 # point far from a resonant set's epoch may take milliseconds.
-FIRST_CALL_POINTS = 256
+FIRST_CALL_POINTS = 64
 
 # Points below which a call runs on one thread: threads cost more to start.
 THREAD_POINTS = 2**15
@@ -262,6 +262,11 @@ class ElementSets:
         gravity_code = _library._gravity_code(gravity)
         mode_code = _library._mode_code(mode)
         host = self._handle.host
+        # Position, velocity, elements and status; J2000 keeps the TEME states too.
+        point_bytes = 12 * 8 + 4 + (6 * 8 if frame_code == _geometry.J2000 else 0)
+        given = np.shape(times if minutes is None else minutes)
+        if len(given) == 1:  # sized before the times are converted
+            _limits.check_size("propagate", len(self) * given[0], point_bytes)
         if minutes is not None:
             offsets = _time.as_minutes(minutes)
             count, instants = self._times_count("minutes", offsets), None
@@ -271,9 +276,7 @@ class ElementSets:
             count = self._times_count("times", instants)
             day, second = _time.utc_pairs(instants)
         shape = (len(self), count)
-        # Position, velocity, elements and status; J2000 keeps the TEME states too.
-        _limits.check_size("propagate", len(self) * count,
-                           12 * 8 + 4 + (6 * 8 if frame_code == _geometry.J2000 else 0))
+        _limits.check_size("propagate", len(self) * count, point_bytes)
         pos, vel = np.empty(shape + (3,)), np.empty(shape + (3,))
         elements = np.empty(shape + (6,))
         status = np.empty(shape, dtype=np.int32)
