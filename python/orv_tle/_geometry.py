@@ -9,7 +9,6 @@ grid of minutes since each epoch). ctypes lets the interpreter go during
 each call, so that the pieces of one conversion run on threads at once.
 """
 
-import concurrent.futures
 import ctypes
 import os
 import threading
@@ -30,8 +29,6 @@ PIECE_POINTS = 65536
 # call given up (Ctrl-C, an error) stops soon.
 CALL_POINTS = 2**18
 
-# Seconds between two looks of the waiting thread at Ctrl-C.
-WAIT_SECONDS = 0.02
 
 
 def frame_code(frame):
@@ -76,38 +73,8 @@ def in_pieces(count, points_each, jobs, work, background=False):
         work(0, count, cancel)
         return
     bounds = np.linspace(0, count, pieces + 1).astype(np.int64)
-    _waited(pieces, cancel, [(work, int(a), int(b), cancel) for a, b in zip(bounds, bounds[1:])])
-
-
-def beside(work):
-    """work(cancel) on a thread of its own, the calling thread waiting as
-    in_pieces does (Ctrl-C sets `cancel`); returns what work returns."""
-    cancel = threading.Event()
-    return _waited(1, cancel, [(work, cancel)])[0]
-
-
-def _waited(threads, cancel, calls):
-    """The results of calls (function, *arguments) run on `threads`
-    threads, the calling thread waking every WAIT_SECONDS: the first
-    exception (KeyboardInterrupt included) sets `cancel`, drops the calls
-    not started and is raised."""
-    pool = concurrent.futures.ThreadPoolExecutor(threads)
-    try:
-        futures = [pool.submit(*call) for call in calls]
-        results = []
-        for future in futures:
-            while True:
-                try:
-                    results.append(future.result(timeout=WAIT_SECONDS))
-                    break
-                except concurrent.futures.TimeoutError:
-                    continue
-        return results
-    except BaseException:
-        cancel.set()
-        raise
-    finally:
-        pool.shutdown(wait=False, cancel_futures=True)
+    _limits.waited(pieces, cancel, [(work, int(a), int(b), cancel)
+                                    for a, b in zip(bounds, bounds[1:])])
 
 
 def earth_orientation(host, eop_handle, day, second):

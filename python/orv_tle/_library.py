@@ -316,18 +316,30 @@ class Library:
         init = _int(_code("init_mode", init_mode))
         arrays = [_double_array(name, v, n) for name, v in zip(names, values)]
         _limits.check_size("sgp4", n, 12 * 8 + 4)
-        count = _int(n)
         size = max(n, 1)
         pos, vel, el = np.empty(3 * size), np.empty(3 * size), np.empty(6 * size)
         st = np.empty(size, dtype=np.int32)
-        pointers = [a.ctypes.data_as(_pd) for a in (pos, vel, el)] + [st.ctypes.data_as(_pi)]
-        status = _int(0)
-        self._sgp4(ctypes.byref(init), *[a.ctypes.data_as(_pd) for a in arrays[:8]],
-                   ctypes.byref(gravity_code), ctypes.byref(mode_code),
-                   arrays[8].ctypes.data_as(_pd), ctypes.byref(count), *pointers,
-                   ctypes.byref(status))
-        if status.value == -1:
-            raise ValueError(self._codes_message(gravity_code, mode_code, init))
+        ref = ctypes.byref
+
+        def call(first, points):
+            # init_mode 1 initialises from entry 0 at every call; 2 from each entry.
+            at = first if init.value != 1 else 0
+            count, status = _int(points), _int(0)
+            self._sgp4_at(ref(init), *[a.ctypes.data + 8 * at for a in arrays[:8]],
+                          ref(gravity_code), ref(mode_code), arrays[8].ctypes.data + 8 * first,
+                          ref(count), pos.ctypes.data + 24 * first, vel.ctypes.data + 24 * first,
+                          el.ctypes.data + 48 * first, st.ctypes.data + 4 * first, ref(status))
+            if status.value == -1:
+                raise ValueError(self._codes_message(gravity_code, mode_code, init))
+
+        # In paced pieces, beside the caller when long, for Ctrl-C; a point's
+        # bits do not depend on its piece.
+        if n == 0:
+            call(0, 0)
+        elif n <= _limits.INLINE_POINTS:
+            _limits.paced(n, call, None)
+        else:
+            _limits.beside(lambda cancel: _limits.paced(n, call, cancel))
         _blank_points_without_state(st[:n], pos[:3 * n].reshape(n, 3), vel[:3 * n].reshape(n, 3),
                                     el[:6 * n].reshape(n, 6))
         if any(isinstance(v, np.ndarray) for v in values):

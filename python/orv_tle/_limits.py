@@ -10,8 +10,10 @@ MAX_INPUT_BYTES; regular files larger than that are refused before they are
 read.
 """
 
+import concurrent.futures
 import os
 import stat
+import threading
 import time
 
 import numpy as np
@@ -21,14 +23,23 @@ INT32_MAX = 2**31 - 1
 # Bytes of an input the package reads or hands to the host library: 1 GiB.
 MAX_INPUT_BYTES = 2**30
 
+# Seconds between two looks of a waiting thread at Ctrl-C.
+WAIT_SECONDS = 0.02
+
+# Points of a computation done on the calling thread; a larger one runs
+# beside it (see beside), so that Ctrl-C reaches the caller at once.
+INLINE_POINTS = 2**16
+
 # Results above this many bytes are checked against the memory available.
 CHECKED_BYTES = 2**26
 
 # Bytes read from a stream at a time (each read may be interrupted).
 READ_CHUNK = 2**20
 
-# Seconds a call into the host library is sized to last, so that Ctrl-C
-# takes effect within a few of them.
+# Seconds a call into the host library is sized to last: on the calling
+# thread, so that Ctrl-C takes effect between two; beside it, so that work
+# given up stops soon.
+INLINE_CALL_SECONDS = 0.05
 CALL_SECONDS = 1.0
 
 
@@ -149,12 +160,19 @@ def open_input(path):
 
 
 class Pacer:
-    """Sizes consecutive calls so that each lasts about CALL_SECONDS: the
-    first holds `first` units of work, each next one as many as the last
-    call's rate allows."""
+    """Sizes consecutive calls so that each lasts about CALL_SECONDS (or
+    INLINE_CALL_SECONDS): the first holds FIRST units of work, each next one
+    as many as the last call's rate allows, at most 8 times more."""
 
-    def __init__(self, first):
-        self.size = max(1, int(first))
+    # Units of a first call: few, as a point far from a resonant set's
+    # epoch may take milliseconds.
+    FIRST = 16
+
+    def __init__(self, cancel):
+        """Calls beside the caller when `cancel` (their threading.Event) is
+        given, else on the calling thread."""
+        self.size = self.FIRST
+        self.seconds = INLINE_CALL_SECONDS if cancel is None else CALL_SECONDS
         self._started = None
 
     def start(self):
@@ -163,4 +181,51 @@ class Pacer:
     def done(self, units):
         elapsed = time.perf_counter() - self._started
         rate = units / max(elapsed, 1e-6)
-        self.size = max(1, min(int(rate * CALL_SECONDS), 8 * self.size))
+        self.size = max(1, min(int(rate * self.seconds), 8 * self.size))
+
+
+def beside(work):
+    """work(cancel) on a thread of its own, the calling thread waking every
+    WAIT_SECONDS, so that Ctrl-C raises KeyboardInterrupt at once and sets
+    `cancel` (a threading.Event), at which work returns; returns what work
+    returns."""
+    cancel = threading.Event()
+    return waited(1, cancel, [(work, cancel)])[0]
+
+
+def waited(threads, cancel, calls):
+    """The results of calls (function, *arguments) run on `threads`
+    threads, the calling thread waking every WAIT_SECONDS: the first
+    exception (KeyboardInterrupt included) sets `cancel`, drops the calls
+    not started and is raised."""
+    pool = concurrent.futures.ThreadPoolExecutor(threads)
+    try:
+        futures = [pool.submit(*call) for call in calls]
+        results = []
+        for future in futures:
+            while True:
+                try:
+                    results.append(future.result(timeout=WAIT_SECONDS))
+                    break
+                except concurrent.futures.TimeoutError:
+                    continue
+        return results
+    except BaseException:
+        cancel.set()
+        raise
+    finally:
+        pool.shutdown(wait=False, cancel_futures=True)
+
+
+def paced(count, call, cancel):
+    """call(first, points) over [0, count) in consecutive ranges sized by a
+    Pacer, until `cancel` (a threading.Event; None on the calling thread) is
+    set."""
+    pacer = Pacer(cancel)
+    first = 0
+    while first < count and not (cancel is not None and cancel.is_set()):
+        points = min(count - first, pacer.size)
+        pacer.start()
+        call(first, points)
+        pacer.done(points)
+        first += points

@@ -14,16 +14,9 @@ FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kv
 # The arrays of ElementSets (and the scalars of ElementSet), in the order
 # Orv_tools_sets_elements writes them.
 ELEMENT_COLUMNS = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar")
-# Points of the first call of a propagation (see _limits.Pacer): few, as a
-# point far from a resonant set's epoch may take milliseconds.
-FIRST_CALL_POINTS = 64
-
 # Points below which a call runs on one thread: threads cost more to start.
 THREAD_POINTS = 2**15
 
-# Points of a propagation computed on the calling thread; a larger one runs
-# beside it, so that Ctrl-C reaches the caller at once.
-INLINE_POINTS = 2**16
 
 # The span of the instants accepted, in days since 1950 January 1.
 MINUTES_PER_DAY = 1440.0
@@ -147,7 +140,7 @@ class ElementSets:
       catalog         int64 catalogue numbers
       name            str object names ("" when the input gives none)
       designator      str international designators, YYYY-NNNP... ("" when none)
-      epoch_utc       datetime64[ns] epochs, UTC, rounded to the nanosecond
+      epoch_utc       datetime64[us] epochs, UTC, rounded to the microsecond
       epoch_day, epoch_fraction   the epoch as read: int64 whole days since
                       1950 January 1 and float64 fraction of the day in [0, 1)
       epoch           float64 days since 1950 January 1, 0 h UTC (the sum)
@@ -300,10 +293,10 @@ class ElementSets:
             if result != _host.OK:
                 raise ValueError(_host.text_of(message.value))
 
-        if len(self) * count <= INLINE_POINTS:
+        if len(self) * count <= _limits.INLINE_POINTS:
             self._in_short_calls(count, call, None)
         else:
-            _geometry.beside(lambda cancel: self._in_short_calls(count, call, cancel))
+            _limits.beside(lambda cancel: self._in_short_calls(count, call, cancel))
         teme = Propagation(self, instants, None if minutes is None else offsets, pos, vel,
                            elements, status, gravity, mode, "teme", eop)
         return teme._converted(frame_code, eop, None if jobs == 0 else jobs, in_place=True)
@@ -318,7 +311,7 @@ class ElementSets:
         n = len(self)
         if n == 0 or count == 0:
             return
-        pacer = _limits.Pacer(FIRST_CALL_POINTS)
+        pacer = _limits.Pacer(cancel)
         s = 0
         while s < n:
             if cancel is not None and cancel.is_set():

@@ -254,9 +254,9 @@ def test_results_do_not_depend_on_how_the_times_or_calls_are_cut(catalogue, monk
     assert_same_bits(np.concatenate([h.elements for h in halves], axis=1), whole.elements)
     # Calls of a few points each, some of one set's row, others of whole
     # rows, through the thread beside the caller.
-    monkeypatch.setattr(orv_tle._sets, "INLINE_POINTS", 0)
+    monkeypatch.setattr(_limits, "INLINE_POINTS", 0)
     monkeypatch.setattr(_limits, "CALL_SECONDS", 1e-9)
-    monkeypatch.setattr(orv_tle._sets, "FIRST_CALL_POINTS", 3)
+    monkeypatch.setattr(_limits.Pacer, "FIRST", 3)
     many = catalogue[np.arange(12) % 4]
     for cut in (many.propagate(minutes=minutes),
                 many.propagate(np.datetime64("2026-12-21T05:00") + minutes.astype("m8[m]"))):
@@ -331,3 +331,24 @@ def test_ctrl_c_stops_a_long_pass_search(catalogue):
     leo = catalogue.select(90001)[np.zeros(8, dtype=int)]
     assert interrupted(lambda: leo.passes(PARIS, "2026-12-21T06:00Z", "2027-12-21T06:00Z",
                                           jobs=2)) < 2.0
+
+
+@pytest.mark.parametrize("init_mode", [1, 2])
+def test_the_exports_in_pieces_give_the_bits_of_one_call(monkeypatch, init_mode):
+    seconds = np.linspace(-86400.0, 40 * 86400.0, 500)
+    elements = {**LEO, "ecc": np.linspace(0.0006, 0.3, 500), "mean_motion": 0.0011432}
+    whole = orv_tle.sgp4(**elements, time=seconds, init_mode=init_mode)
+    monkeypatch.setattr(_limits, "INLINE_POINTS", 0)
+    monkeypatch.setattr(_limits, "CALL_SECONDS", 1e-9)
+    monkeypatch.setattr(_limits.Pacer, "FIRST", 7)
+    cut = orv_tle.sgp4(**elements, time=seconds, init_mode=init_mode)
+    for got, expected in zip(cut, whole):
+        assert_same_bits(got, expected)
+    with pytest.raises(ValueError, match="init_mode 3"):
+        orv_tle.sgp4(**elements, time=seconds, init_mode=3)
+
+
+def test_ctrl_c_stops_a_long_call_of_the_export(catalogue):
+    geo = {c: float(getattr(catalogue, c)[3]) for c in orv_tle._sets.ELEMENT_COLUMNS}
+    far = np.tile([3e9, -3e9], 1000)    # s, some 95 years: each point from the epoch
+    assert interrupted(lambda: orv_tle.sgp4(**geo, time=far)) < 2.0
