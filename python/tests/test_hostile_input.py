@@ -109,7 +109,8 @@ CASES = [
     ("year 10000", lambda s, d: s.at(np.datetime64("10000-01-01", "D")), ValueError,
      "time: .*outside the years"),
     ("minutes beyond 9999", lambda s, d: s.propagate(minutes=[0.0, 1e15]), ValueError,
-     r"minutes: 1000000000000000.0 minutes since the epoch of set \d \(catalogue 900\d\d\) is outside"),
+     r"minutes: 1000000000000000.0 minutes since the epoch of set \d \(catalogue 900\d\d\) "
+     r"is outside"),
     ("NaT time", lambda s, d: s.at(np.datetime64("NaT", "s")), ValueError, "time: NaT"),
     # Minimum elevations.
     ("min_elevation 91", lambda s, d: s.passes(PARIS, EPOCH, EPOCH + 60, 91), ValueError,
