@@ -87,11 +87,12 @@ def test_passes_equal_the_c_function_by_address(catalogue, finals_path):
     rows = rows[:found.value]
     assert len(passes) == found.value > 5
     day, second = _time.utc_pairs(passes.rise)
-    assert (day == rows[:, 0]).all() and np.abs(second - rows[:, 1]).max() <= 5e-10
+    # The instants are rounded to the microsecond.
+    assert (day == rows[:, 0]).all() and np.abs(second - rows[:, 1]).max() <= 5e-7
     assert passes.rise_az == pytest.approx(np.degrees(rows[:, 2]), rel=1e-15)
     assert passes.culmination_el == pytest.approx(np.degrees(rows[:, 5]), rel=1e-15)
     day, second = _time.utc_pairs(passes.set)
-    assert (day == rows[:, 6]).all() and np.abs(second - rows[:, 7]).max() <= 5e-10
+    assert (day == rows[:, 6]).all() and np.abs(second - rows[:, 7]).max() <= 5e-7
 
 
 def test_the_elevation_at_rise_culmination_and_set(catalogue, finals_path):
