@@ -8,17 +8,23 @@ import numpy as np
 from . import _angles, _geometry, _host, _library, _time
 
 Pass = collections.namedtuple(
-    "Pass", "catalog name rise rise_az culmination culmination_el set set_az")
+    "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends")
 
 # Rows asked for at the first call of a set's search; a set with more
 # passes is searched again with room for them all.
 FIRST_CAPACITY = 64
 
 # Columns of a pass row (ORV_TOOLS_PASS_* of orv_tle_geometry.h).
-PASS_FIELDS = 9
+PASS_FIELDS = 11
 RISE_DAY, RISE_SECOND, RISE_AZ = 0, 1, 2
 CULMINATION_DAY, CULMINATION_SECOND, CULMINATION_EL = 3, 4, 5
 SET_DAY, SET_SECOND, SET_AZ = 6, 7, 8
+BEGINS, ENDS = 9, 10
+
+# How a pass begins and ends (ORV_TOOLS_PASS_EDGE_* 0, 1, 2), in the words
+# of orv-tle's begins and ends columns.
+BEGIN_WORDS = np.array(["rise", "window", "failure"])
+END_WORDS = np.array(["set", "window", "failure"])
 
 
 class Passes:
@@ -35,6 +41,9 @@ class Passes:
     culmination_el   its elevation, degrees
     set, set_az      as rise, rise_az when the elevation falls through the
                      minimum; NaT and NaN for a pass under way at the stop
+    begins, ends     how it begins: "rise", "window" (under way at the start)
+                     or "failure" (where the set starts giving a state); how it
+                     ends: "set", "window" or "failure" (where it stops)
     sets, observer, start, stop, min_elevation   what was searched
 
     Rise and set are found to 1 ms, the culmination to 0.1 s (see
@@ -54,6 +63,8 @@ class Passes:
         self.culmination_el = _angles.degrees(host, rows[:, CULMINATION_EL])
         self.set = _instants(rows[:, SET_DAY], rows[:, SET_SECOND])
         self.set_az = _angles.degrees_0_360(host, rows[:, SET_AZ])
+        self.begins = BEGIN_WORDS[rows[:, BEGINS].astype(np.int64)]
+        self.ends = END_WORDS[rows[:, ENDS].astype(np.int64)]
         self.observer = observer
         self.start = start
         self.stop = stop
@@ -64,7 +75,7 @@ class Passes:
 
     def __iter__(self):
         columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
-                   self.culmination_el, self.set, self.set_az)
+                   self.culmination_el, self.set, self.set_az, self.begins, self.ends)
         return (Pass(*row) for row in zip(*columns))
 
     def __repr__(self):
