@@ -34,6 +34,11 @@ struct OmmRecord {
 // known) in `line`.
 std::string omm_to_element_set(const OmmRecord& record, ElementSet& set, long& line);
 
+// Most records of one JSON document, which is held whole: 4 million, forty
+// times a catalogue of 100 000 sets, so that a document of empty records
+// within k_max_input_bytes ("[{},{},...]") cannot take memory without end.
+constexpr std::size_t k_max_document_records = 4000000;
+
 // Whether omm_to_element_set reads the keyword `key` (upper case): the
 // document forms keep only these fields of a record, so that the memory of
 // a document grows with its records, not with the keywords it adds.
