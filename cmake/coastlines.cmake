@@ -37,5 +37,13 @@ constexpr std::int32_t k_coastline_lengths[] = {0};
 constexpr std::int16_t k_coastline_points[] = {0, 0};
 ")
 endif()
-target_sources(Orv_tle_tools PRIVATE coastlines.cpp coastlines_api.cpp ${orv_coastline_data})
-target_include_directories(Orv_tle_tools PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+# An object library of its own, linked into the host library, so that the
+# copies of the host library's sources (the fuzz build's, the Windows
+# static one) take the shores whole through its link libraries.
+add_library(Orv_tle_coastlines OBJECT coastlines.cpp coastlines_api.cpp ${orv_coastline_data})
+target_include_directories(Orv_tle_coastlines PRIVATE ${CMAKE_CURRENT_BINARY_DIR}
+  ${PROJECT_SOURCE_DIR}/include)
+target_compile_definitions(Orv_tle_coastlines PRIVATE ORV_TOOLS_BUILDING)
+target_compile_options(Orv_tle_coastlines PRIVATE -Wall -Wextra)
+set_target_properties(Orv_tle_coastlines PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(Orv_tle_tools PRIVATE Orv_tle_coastlines)
