@@ -82,12 +82,13 @@ void append_graticule(std::string& out)
     out += "</g>\n";
 }
 
-// The track's path data ("" when it has no point).
+// The track's path data ("" when it has no point). A point that falls on
+// the one before it, to the 0.1 px written, is left out.
 std::string track_path(const GroundTrack& t)
 {
-    std::string d;
-    bool open = false;        // a line is under way from the point before
-    bool drawn = false;       // the line under way has more than its first point
+    std::string d, point, last;  // `last`: the point written last, without its command
+    bool open = false;           // a line is under way from the point before
+    bool drawn = false;          // the line under way has more than its first point
     double lat0 = 0.0, lon0 = 0.0;
     for (std::size_t k = 0; k < t.lat.size(); ++k) {
         const double lat = t.lat[k], lon = t.lon[k];
@@ -96,8 +97,9 @@ std::string track_path(const GroundTrack& t)
             open = false;
             continue;
         }
+        point.clear();
         if (!open) {
-            append_point(d, 'M', lat, lon);
+            append_point(point, 'M', lat, lon);
             open = true;
             drawn = false;
         } else if (std::fabs(lon - lon0) > 180.0) {
@@ -108,11 +110,16 @@ std::string track_path(const GroundTrack& t)
             const double cross = lat0 + (lat - lat0) * (edge - lon0) / (unwrapped - lon0);
             append_point(d, 'L', cross, edge);
             append_point(d, 'M', cross, -edge);
-            append_point(d, 'L', lat, lon);
+            append_point(point, 'L', lat, lon);
             drawn = true;
         } else {
-            append_point(d, 'L', lat, lon);
-            drawn = true;
+            append_point(point, 'L', lat, lon);
+            if (point.compare(1, std::string::npos, last) == 0) point.clear();
+            else drawn = true;
+        }
+        if (!point.empty()) {
+            d += point;
+            last = point.substr(1);
         }
         lat0 = lat;
         lon0 = lon;
