@@ -211,3 +211,14 @@ def test_no_pass_says_so(run):
                           "--start", "2026-12-21T06:00:00Z", "--stop",
                           "2026-12-21T06:30:00Z", CATALOGUE))
     assert "No pass in the window." in "".join(root.itertext())
+
+
+def test_a_track_longer_than_one_library_call_is_one_line(run):
+    """10001 points take three calls of at most 4096 points: one path per
+    set, every point on it, the legend spanning the whole grid."""
+    root = standalone(run("--format", "svg", "--stop", "10000", "--step", "1", CATALOGUE))
+    path = root.find(".//%spath[@id='track-0']" % SVG).get("d")
+    assert path.count("L") + path.count("M") > 10000
+    assert len(root.findall(".//%spath[@id='track-0']" % SVG)) == 1
+    legend = "".join(root.find(".//%sg[@id='legend']" % SVG).itertext())
+    assert "90001 ORV-LEO 1: 2026-12-21T06:00:00.000Z to 2026-12-28T04:40:00.000Z" in legend
