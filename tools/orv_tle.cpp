@@ -47,6 +47,7 @@
 #include "row_format.h"
 #include "svg_map.h"
 #include "svg_sky.h"
+#include "svg_text.h"
 #include "time_grid.h"
 #include "utc_time.h"
 
@@ -589,9 +590,8 @@ private:
                      " min after each set's epoch";
         const Geodetic& place = options_.geometry.place;
         const double observer[2] = {degrees(place.lat), degrees_180(place.lon)};
-        const std::string seen_from = "seen from " + shortest(observer[0]) + "° N, " +
-                                      shortest(observer[1]) + "° E, " +
-                                      shortest(place.height) + " m";
+        const std::string seen_from =
+            "seen from " + place_text(observer[0], observer[1], place.height);
         if (options_.passes)
             return sky_chart_svg(sky_, "Passes above " + shortest(degrees(options_.min_elevation)) +
                                            "° " + seen_from + ", " + window,

@@ -41,6 +41,13 @@ TEST(SvgText, EscapesMarkupAndReplacesWhatXmlCannotHold)
     for (const Case& c : cases) EXPECT_EQ(xml_text(c.in), c.out) << c.in;
 }
 
+TEST(SvgText, PlacesNameTheirHemispheres)
+{
+    EXPECT_EQ(place_text(48.85, 2.35, 35), "48.85° N, 2.35° E, 35 m");
+    EXPECT_EQ(place_text(-33.9, -70.5, -2.5), "33.9° S, 70.5° W, -2.5 m");
+    EXPECT_EQ(place_text(0, 180, 0), "0° N, 180° E, 0 m");
+}
+
 // The subpaths of a path of M and L commands, as lists of (x, y).
 std::vector<std::vector<std::pair<double, double>>> subpaths(const std::string& d)
 {

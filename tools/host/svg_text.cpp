@@ -1,6 +1,9 @@
 #include "svg_text.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "row_format.h"
 
 namespace {
 
@@ -65,6 +68,14 @@ void append_coordinate(std::string& out, double value)
         return;
     }
     out.append(text, static_cast<std::size_t>(n));
+}
+
+std::string place_text(double lat, double lon, double height)
+{
+    char text[k_number_text_size];
+    auto shortest = [&](double v) { return std::string(text, write_shortest(v, text)); };
+    return shortest(std::fabs(lat)) + (lat < 0.0 ? "° S, " : "° N, ") + shortest(std::fabs(lon)) +
+           (lon < 0.0 ? "° W, " : "° E, ") + shortest(height) + " m";
 }
 
 void begin_svg(std::string& out, int width, int height, const std::string& title)

@@ -15,6 +15,11 @@ std::string xml_text(const std::string& bytes);
 // coordinates are written; -0.0 is written "0.0".
 void append_coordinate(std::string& out, double value);
 
+// A place as a caption: "48.85° N, 2.35° E, 35 m" from latitude and
+// longitude east in degrees and a height in m, the numbers the shortest
+// decimals that read back.
+std::string place_text(double lat, double lon, double height);
+
 // Appends the opening of a standalone SVG document of width x height px
 // (white background, generic font families) with its <title>, and the
 // heading `title` drawn at its top left.
