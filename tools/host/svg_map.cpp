@@ -169,7 +169,7 @@ std::string ground_track_svg(const std::vector<GroundTrack>& tracks,
 {
     const Coastlines& shores = coastlines();
     const int legend_top = k_map_top + k_map_height + 40;
-    const int width = k_map_left + k_map_width + 30;
+    const int width = k_map_left + k_map_width + 40;
     const int height = legend_top + k_legend_line * static_cast<int>(tracks.size() + 2) + 10;
     std::string out;
     begin_svg(out, width, height, "Ground tracks");
