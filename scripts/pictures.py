@@ -53,7 +53,8 @@ def svg_size(svg_text):
 def render(svg_path, png_path, program=None):
     """Renders the SVG file to a PNG of the document's size, one px per px,
     with headless Chromium in a fresh profile (no network, no sandbox only
-    when running as root, where Chromium refuses it)."""
+    when running as root, where Chromium refuses it; /tmp rather than a
+    small /dev/shm)."""
     program = program or chromium()
     if program is None:
         raise RuntimeError("no Chromium: install Debian's chromium or set ORV_CHROMIUM")
@@ -62,7 +63,8 @@ def render(svg_path, png_path, program=None):
     with tempfile.TemporaryDirectory() as profile:
         args = [program, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--user-data-dir=" + profile, "--hide-scrollbars",
+                "--disable-sync", "--disable-dev-shm-usage", "--user-data-dir=" + profile,
+                "--hide-scrollbars",
                 "--force-device-scale-factor=1", "--window-size=%d,%d" % (width, height),
                 "--screenshot=" + os.path.abspath(png_path)]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
