@@ -222,3 +222,14 @@ def test_a_track_longer_than_one_library_call_is_one_line(run):
     assert len(root.findall(".//%spath[@id='track-0']" % SVG)) == 1
     legend = "".join(root.find(".//%sg[@id='legend']" % SVG).itertext())
     assert "90001 ORV-LEO 1: 2026-12-21T06:00:00.000Z to 2026-12-28T04:40:00.000Z" in legend
+
+
+def test_the_observer_is_marked_on_the_map(run, tmp_path, chromium):
+    svg = run("--format", "svg", "--stop", "0", OBSERVER, CATALOGUE)
+    root = standalone(svg)
+    image = rendered(tmp_path, "observer", svg, chromium)
+    x, y = projected(map_frame(root), PARIS[0], PARIS[1])
+    black = pixels.of_colour(image, "#000000", 60)
+    centre = pixels.centroid(black, x, y, 8)
+    assert centre is not None and math.hypot(centre[0] - x, centre[1] - y) < 1.5, (centre, x, y)
+    assert "48.85° N, 2.35° E, 35 m" in "".join(root.itertext())
