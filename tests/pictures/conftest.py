@@ -21,6 +21,8 @@ PARIS = (48.85, 2.35, 35.0)
 def pytest_addoption(parser):
     parser.addoption("--build-tree", default=None,
                      help="a CMake build folder of the project holding orv-tle")
+    parser.addoption("--bare-build-tree", default=None,
+                     help="the same, configured without coastline data")
 
 
 @pytest.fixture(scope="session")
@@ -29,6 +31,14 @@ def build_tree(request):
     if path is None:
         pytest.fail("the picture tests need --build-tree")
     return os.path.abspath(path)
+
+
+@pytest.fixture(scope="session")
+def bare_command(request):
+    path = request.config.getoption("--bare-build-tree")
+    if path is None:
+        pytest.skip("needs --bare-build-tree")
+    return os.path.join(os.path.abspath(path), "tools", "orv-tle")
 
 
 @pytest.fixture(scope="session")

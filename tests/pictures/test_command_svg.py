@@ -233,3 +233,23 @@ def test_the_observer_is_marked_on_the_map(run, tmp_path, chromium):
     centre = pixels.centroid(black, x, y, 8)
     assert centre is not None and math.hypot(centre[0] - x, centre[1] - y) < 1.5, (centre, x, y)
     assert "48.85° N, 2.35° E, 35 m" in "".join(root.itertext())
+
+
+def test_a_build_without_coastlines_draws_the_graticule_and_says_so(bare_command, tmp_path,
+                                                                    chromium):
+    import subprocess
+    svg = subprocess.run([bare_command, "--format", "svg", "--stop", "0", CATALOGUE],
+                         check=True, stdout=subprocess.PIPE).stdout
+    root = standalone(svg)
+    assert root.find(".//%spath[@id='coastlines']" % SVG) is None
+    assert "No coastlines: this build found no coastline data (graticule only)." in "".join(
+        root.itertext())
+    image = rendered(tmp_path, "bare", svg, chromium)
+    frame = map_frame(root)
+    shore = pixels.neutral_dark(image)
+    for lat, lon in ((36.0, -5.6), (-55.98, -67.27)):
+        x, y = projected(frame, lat, lon)
+        assert not pixels.any_near(shore, x, y, 4), (lat, lon)
+    graticule = pixels.of_colour(image, "#c8c8c8", 30)
+    x, y = projected(frame, 45.0, 0.0)  # on the meridian of Greenwich
+    assert pixels.any_near(graticule, x, y, 1)

@@ -106,7 +106,8 @@ TEST(SvgMap, TrackBreaksAtPointsWithoutGroundPointAndAtTheWrap)
     EXPECT_DOUBLE_EQ(p[1].back().first, x_of(-179));
 
     // Westward, and a non-finite longitude breaks it as a NaN does.
-    p = subpaths(track_d({-10, -10, 5, 5}, {-178, 176, std::numeric_limits<double>::infinity(), 1}));
+    const double inf = std::numeric_limits<double>::infinity();
+    p = subpaths(track_d({-10, -10, 5, 5}, {-178, 176, inf, 1}));
     ASSERT_EQ(p.size(), 3u);
     EXPECT_DOUBLE_EQ(p[0].back().first, x_of(-180));
     EXPECT_DOUBLE_EQ(p[1].front().first, x_of(180));

@@ -57,7 +57,8 @@ void append_shores(std::string& out, const Coastlines& c)
 
 void append_graticule(std::string& out)
 {
-    out += "<g id=\"graticule\" stroke=\"#c8c8c8\" stroke-width=\"1\">\n";
+    out += "<g id=\"graticule\" stroke=\"#c8c8c8\" stroke-width=\"1\" "
+           "shape-rendering=\"crispEdges\">\n";
     for (int lon = -150; lon <= 150; lon += 30)
         out += "<line x1=\"" + std::to_string(static_cast<int>(map_x(lon))) + "\" y1=\"" +
                std::to_string(k_map_top) + "\" x2=\"" +
@@ -72,7 +73,8 @@ void append_graticule(std::string& out)
     for (int lon = -180; lon <= 180; lon += 30)
         out += "<text x=\"" + std::to_string(static_cast<int>(map_x(lon))) + "\" y=\"" +
                std::to_string(k_map_top + k_map_height + 15) + "\" text-anchor=\"middle\">" +
-               std::to_string(std::abs(lon)) + (lon < 0 ? "°W" : lon > 0 && lon < 180 ? "°E" : "°") +
+               std::to_string(std::abs(lon)) +
+               (lon < 0 ? "°W" : lon > 0 && lon < 180 ? "°E" : "°") +
                "</text>\n";
     for (int lat = -90; lat <= 90; lat += 30)
         out += "<text x=\"" + std::to_string(k_map_left - 6) + "\" y=\"" +
