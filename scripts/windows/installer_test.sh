@@ -59,7 +59,7 @@ ok "orv-tle.exe --help lists the frames, Earth orientation, observer, passes and
 
 catalogue_linux=$root/examples/catalogue.tle
 catalogue_windows='C:\Program Files\orv-tle\share\orv-tle\examples\catalogue.tle'
-eop=$root/tests/geometry/finals2000A_leap_2016.txt
+eop=$root/tests/host/time/finals2000A_leap_2016.txt
 leo_2016=$root/tests/platform/leo_2016.json
 observer=--observer=48.85,2.35,35
 # run NAME [options...]: the same run on both platforms, the input given

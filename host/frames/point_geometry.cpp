@@ -1,4 +1,4 @@
-#include "point_geometry.h"
+#include "frames/point_geometry.h"
 
 #include <iterator>
 

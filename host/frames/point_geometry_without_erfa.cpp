@@ -1,5 +1,5 @@
 // PointGeometry in a build without ERFA: TEME states only.
-#include "point_geometry.h"
+#include "frames/point_geometry.h"
 
 namespace {
 
