@@ -17,6 +17,11 @@
 #ifndef ORV_TLE_BUILD_LIBRARY
 #define ORV_TLE_BUILD_LIBRARY ""
 #endif
+// The installed library folder seen from the installed programs' folder
+// ("../lib/" or "" where both are one), given by the build.
+#ifndef ORV_TLE_PROGRAM_TO_LIBRARY
+#define ORV_TLE_PROGRAM_TO_LIBRARY ""
+#endif
 
 namespace {
 
@@ -95,11 +100,15 @@ bool load_orv_library(const std::string& path, OrvFunctions& fn, std::string& lo
     if (!path.empty()) {
         candidates.push_back(path);
     } else {
-        // Beside this host library, then beside the running program.
+        // Beside this host library, then beside the running program; a
+        // program that holds this code itself (orv-tle) then looks where
+        // the host library is installed beside it.
         const std::string own = module_directory(reinterpret_cast<const void*>(&load_orv_library));
         if (!own.empty()) candidates.push_back(own + ORV_TLE_LIBRARY_NAME);
         const std::string program = module_directory(nullptr);
         if (!program.empty() && program != own) candidates.push_back(program + ORV_TLE_LIBRARY_NAME);
+        if (!program.empty() && (own.empty() || own == program) && *ORV_TLE_PROGRAM_TO_LIBRARY != '\0')
+            candidates.push_back(program + ORV_TLE_PROGRAM_TO_LIBRARY + ORV_TLE_LIBRARY_NAME);
         if (*ORV_TLE_BUILD_LIBRARY != '\0') candidates.push_back(ORV_TLE_BUILD_LIBRARY);
         candidates.push_back(ORV_TLE_LIBRARY_NAME);
     }
