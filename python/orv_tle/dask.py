@@ -164,15 +164,16 @@ def propagate(sets, times=None, *, minutes=None, chunks=(1000, 1440), gravity="w
 
 def _block_sizes(chunks, shape):
     """The sizes of the blocks along (sets, times), every one positive."""
+    refused = "chunks %r: expected (sets, times) per block, each at least 1" % (chunks,)
     try:
         sizes = dask.array.core.normalize_chunks(chunks, shape=shape, dtype=np.float64)
+    except ZeroDivisionError:
+        raise ValueError(refused) from None
     except (ValueError, TypeError) as e:
-        raise ValueError("chunks %r: expected (sets, times) per block: %s" % (chunks, e)) \
-            from None
+        raise ValueError("%s: %s" % (refused, e)) from None
     if len(sizes) != 2 or any(n <= 0 for axis, n_points in zip(sizes, shape)
                               for n in axis if n_points > 0):
-        raise ValueError("chunks %r: expected (sets, times) per block, each at least 1"
-                         % (chunks,))
+        raise ValueError(refused)
     return sizes
 
 
