@@ -186,7 +186,7 @@ def test_errors_of_a_block_are_raised_at_compute(orv_dask, catalogue, finals_pat
     late = np.datetime64("2027-03-01") + np.arange(3) * np.timedelta64(1, "h")
     with pytest.raises(ValueError) as local:
         catalogue.propagate(late, frame="itrf", eop=finals_path)
-    r = orv_dask.propagate(catalogue, late, frame="itrf", eop=finals_path, chunks=(2, 2))
+    r = orv_dask.propagate(catalogue, late, frame="itrf", eop=finals_path, chunks=(2, 3))
     with pytest.raises(ValueError) as blocks:
         r.compute(scheduler="threads")
     assert str(blocks.value) == str(local.value)
