@@ -135,13 +135,13 @@ def propagate(sets, times=None, *, minutes=None, chunks=(1000, 1440), gravity="w
         graph[eop_key] = eop
     set_starts = np.cumsum((0,) + set_chunks)
     time_starts = np.cumsum((0,) + time_chunks)
-    for j in range(len(time_chunks)):
-        graph[(name + "-grid", j)] = grid[time_starts[j]:time_starts[j + 1]]
+    # A block's sets and instants go inside its task (they are small), so that
+    # the blocks depend on no other task and spread over every worker.
+    grids = [grid[time_starts[j]:time_starts[j + 1]] for j in range(len(time_chunks))]
     for i in range(len(set_chunks)):
-        graph[(name + "-sets", i)] = sets[int(set_starts[i]):int(set_starts[i + 1])]
+        block_sets = sets[int(set_starts[i]):int(set_starts[i + 1])]
         for j in range(len(time_chunks)):
-            graph[(name + "-block", i, j)] = (_block, (name + "-sets", i), (name + "-grid", j),
-                                              eop_key, options)
+            graph[(name + "-block", i, j)] = (_block, block_sets, grids[j], eop_key, options)
     teme = frame == "j2000"
     parts = [("position", 3, np.float64), ("velocity", 3, np.float64),
              ("elements", 6, np.float64), ("status", 0, np.int32)]
