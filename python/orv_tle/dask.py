@@ -13,7 +13,7 @@ Each block (S sets x T times) is one task: it propagates its sets at its
 times with the host library of the process that runs it, exactly as
 ElementSets.propagate does, so that every value has the bits of
 sets.propagate(times) on one machine. A task is sent the element sets as
-their arrays (some 110 bytes a set) and its times; only what the caller
+their arrays (some 230 bytes a set) and its times; only what the caller
 asks for (compute, or a reduction of the arrays) comes back.
 
 Needs Dask (Debian: python3-dask, and python3-distributed for a cluster);
