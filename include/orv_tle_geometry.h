@@ -69,10 +69,13 @@ extern "C" {
 
 /*
  * A pass is a row of ORV_TOOLS_PASS_FIELDS doubles, at these indices. A
- * pass under way at the window's start has NaN in its three rise fields,
- * one still under way at its stop NaN in its three set fields.
+ * pass that does not begin by rising above the minimum elevation (under
+ * way at the window's start, or beginning where the element set starts
+ * giving a state) has NaN in its three rise fields; one that does not end
+ * by setting, NaN in its three set fields. ORV_TOOLS_PASS_BEGINS and
+ * _ENDS say how it begins and ends, by an ORV_TOOLS_PASS_EDGE_* code.
  */
-#define ORV_TOOLS_PASS_FIELDS 9
+#define ORV_TOOLS_PASS_FIELDS 11
 #define ORV_TOOLS_PASS_RISE_DAY 0           /* rise, UTC day (a whole number) */
 #define ORV_TOOLS_PASS_RISE_SECOND 1        /* ... second into the day */
 #define ORV_TOOLS_PASS_RISE_AZ 2            /* azimuth at rise, rad */
@@ -82,6 +85,14 @@ extern "C" {
 #define ORV_TOOLS_PASS_SET_DAY 6
 #define ORV_TOOLS_PASS_SET_SECOND 7
 #define ORV_TOOLS_PASS_SET_AZ 8
+#define ORV_TOOLS_PASS_BEGINS 9             /* how it begins: an edge code */
+#define ORV_TOOLS_PASS_ENDS 10              /* how it ends */
+
+/* How a pass begins or ends. */
+#define ORV_TOOLS_PASS_EDGE_CROSSING 0  /* it rises (sets): rise (set) fields hold it */
+#define ORV_TOOLS_PASS_EDGE_WINDOW 1    /* under way at the window's start (stop) */
+#define ORV_TOOLS_PASS_EDGE_FAILURE 2   /* the element set gives no state before
+                                           (after) it: statuses 1 to 4 */
 
 /*
  * Orv_tools_geometry_available: 1 when this build has ERFA and so every
@@ -108,14 +119,22 @@ typedef struct Orv_tools_eop Orv_tools_eop;
  *   eop           the table; NULL on failure. Free with Orv_tools_eop_free.
  *   message       on failure, why ("<file>:<line>: <what>")
  * Status:
- *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (the file cannot be read, a row is
- *   malformed, the days have a gap, no row has values)
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (the file cannot be read or is a
+ *   directory, it is larger than 16 MiB, a line is longer than 4096 bytes,
+ *   a row is malformed, the days have a gap, no row has values); the
+ *   message names the line at fault
  *
  * Notes:
- *   1. Bulletin A's values are read (pole x columns 19-27, y 38-46, UT1 -
- *      UTC 59-68, by the day's MJD in columns 8-15), predictions
- *      included; Bulletin B's columns are not. Rows without values (the
- *      last dates of a file) are skipped.
+ *   1. Bulletin A's values are read (pole x columns 19-27, y 38-46, in
+ *      arcsec with 6 decimals; UT1 - UTC 59-68, in s with 7 decimals; by
+ *      the day's MJD in columns 8-15), predictions included; Bulletin B's
+ *      columns are not. Rows without values (the last dates of a file) and
+ *      blank lines at the end are skipped.
+ *   2. A row is malformed when a value is cut short, blank beside the
+ *      others, not written in that form (nan, inf, other decimals), or
+ *      not plausible: |UT1 - UTC| must be below 1 s, |x| and |y| below 1
+ *      arcsec. A blank line or a row without values followed by a row
+ *      with values is malformed too.
  */
 ORV_TOOLS_API int32_t Orv_tools_eop_read_file(const char *path, Orv_tools_eop **eop,
                                               char *message, size_t message_size);
@@ -383,8 +402,10 @@ ORV_TOOLS_API void Orv_tools_look_angles(const double *observer, const int32_t *
  *   message        on failure, why
  * Status:
  *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a NULL handle, an index out of
- *   range, the window reversed, the codes refused, the Earth orientation
- *   not covering the window, no ERFA)
+ *   range, the window reversed or longer than 36525 days (100 years), a
+ *   min_elevation not in [-pi/2, pi/2], the codes refused, the Earth
+ *   orientation not covering the window, look angles changing faster
+ *   than an orbit allows (Earth orientation of no Earth), no ERFA)
  *
  * Notes:
  *   1. Rise and set are the crossings of min_elevation, to 1 ms; the
@@ -393,7 +414,12 @@ ORV_TOOLS_API void Orv_tools_look_angles(const double *observer, const int32_t *
  *      the observer's geometry; no pass whose highest point exceeds
  *      min_elevation by more than 0.1 deg (0.05 deg with margin) is missed.
  *   2. Points without a state count as below the horizon; a pass they cut
- *      has NaN rise or set fields, as one cut by the window.
+ *      has NaN rise or set fields and the edge code
+ *      ORV_TOOLS_PASS_EDGE_FAILURE, where one cut by the window has
+ *      ORV_TOOLS_PASS_EDGE_WINDOW.
+ *   4. The cost is in proportion to the window for every orbit, resonant
+ *      deep-space ones included, and the scratch memory is bounded
+ *      whatever the window.
  *   3. The elevation is geometric, as Orv_tools_look_angles.
  */
 ORV_TOOLS_API int32_t Orv_tools_find_passes(

@@ -16,7 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,11 +40,17 @@
 #include "angles.h"
 #include "frame_names.h"
 #include "oem_writer.h"
+#include "omm_reader.h"
 #include "ordered_pipeline.h"
 #include "pass_rows.h"
+#include "pass_sky.h"
 #include "point_geometry.h"
+#include "point_status.h"
 #include "propagate_sets.h"
 #include "row_format.h"
+#include "svg_map.h"
+#include "svg_sky.h"
+#include "svg_text.h"
 #include "time_grid.h"
 #include "utc_time.h"
 
@@ -63,19 +72,27 @@ constexpr std::int64_t k_batch_searches = 4;
 // Batches in flight per worker thread.
 constexpr std::size_t k_batches_per_worker = 2;
 constexpr int k_max_jobs = 1024;
+// Points along a pass's path in its sky chart.
+constexpr std::size_t k_sky_samples = 181;
 
 void print_help()
 {
     const RowFormatter columns(RowFormat::csv);
+    const bool json = json_reader_built(), xml = xml_reader_built();
+    const bool geometry = PointGeometry::available();
     std::printf(
         "Usage: orv-tle [options] [FILE...]\n"
         "\n"
         "Propagates every element set of the files FILE (standard input when no FILE\n"
         "is given, or for \"-\") with libOrv_tle and writes one row per element set\n"
         "and time on standard output. A file holds two-line element sets (each may\n"
-        "have a name line before it) or orbit mean-element messages: a JSON array of\n"
-        "records, CSV with a header row of keywords, XML (<omm> elements, alone or in\n"
-        "<ndm>), or KVN (KEYWORD = value lines, each record from CCSDS_OMM_VERS on).\n"
+        "have a name line before it) or orbit mean-element messages in one of the\n"
+        "forms:\n");
+    if (json) std::printf("  JSON  an array of records\n");
+    std::printf("  CSV   a header row of keywords, then a record per row\n");
+    if (xml) std::printf("  XML   <omm> elements, alone or in <ndm>\n");
+    std::printf(
+        "  KVN   KEYWORD = value lines, each record from CCSDS_OMM_VERS on\n"
         "\n"
         "Options (defaults in brackets):\n"
         "  --start T         first time [0]\n"
@@ -88,31 +105,52 @@ void print_help()
         "                    duration (PT10M, PT1H30M, P1D)\n"
         "  --gravity G       wgs72old, wgs72 or wgs84 [wgs72]\n"
         "  --mode M          a (legacy) or i (improved) [i]\n"
-        "  --format F        csv, json, oem or oem-xml [csv]; oem and oem-xml write a\n"
-        "                    CCSDS orbit ephemeris message (version 2.0, KVN or XML),\n"
-        "                    a segment per element set, states in km and km/s\n"
-        "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
-        "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
-        "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
-        "                    and the pole is at the origin (some 400 m on the ground)\n"
-        "  --geodetic        add columns lat, lon, height: degrees, degrees east in\n"
-        "                    (-180, 180], m above the WGS-84 ellipsoid\n"
-        "  --observer=LAT,LON,HEIGHT\n"
-        "                    add columns az, el, range, range_rate seen from there\n"
-        "                    (degrees, degrees east, m above WGS-84): degrees from\n"
-        "                    north through east in [0, 360), degrees, m, m/s positive\n"
-        "                    receding; geometric (no refraction, no light time)\n"
-        "  --passes          with --observer: list every pass within --start to --stop\n"
-        "                    instead of rows of states, with the columns\n"
-        "                    %s\n"
-        "  --min-elevation D the elevation a pass exceeds, degrees [0]\n"
-        "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
+        "  --format F        csv, json, oem%s [csv]; oem and oem-xml\n"
+        "                    write a CCSDS orbit ephemeris message (version 2.0, KVN\n"
+        "                    or XML), a segment per element set, states in km and\n"
+        "                    km/s\n",
+        geometry ? ", oem-xml or svg" : " or oem-xml");
+    if (geometry)
+        std::printf(
+            "                    svg draws a map of every set's ground track (with\n"
+            "                    coastlines, broken at the 180 deg meridian and at points\n"
+            "                    without a state), or with --passes a sky chart per pass\n"
+            "                    (north up, east right, the zenith at the centre)\n"
+            "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
+            "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
+            "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
+            "                    and the pole is at the origin (some 400 m on the ground)\n"
+            "  --geodetic        add columns lat, lon, height: degrees, degrees east in\n"
+            "                    (-180, 180], m above the WGS-84 ellipsoid\n"
+            "  --observer=LAT,LON,HEIGHT\n"
+            "                    add columns az, el, range, range_rate seen from there\n"
+            "                    (degrees, degrees east, m above WGS-84): degrees from\n"
+            "                    north through east in [0, 360), degrees, m, m/s positive\n"
+            "                    receding; geometric (no refraction, no light time)\n"
+            "  --passes          with --observer: list every pass within --start to --stop\n"
+            "                    (at most 100 years) instead of rows of states, with the\n"
+            "                    columns\n"
+            "                    %s\n"
+            "  --min-elevation D the elevation a pass exceeds, degrees [0]\n",
+            k_pass_csv_header);
+    else
+        std::printf("  --frame teme      the frame of x to vz (the only one of this build)\n");
+    std::printf(
+        "  --input-format F  tle, %scsv, %sor kvn [recognised from the content]\n"
         "  --jobs N          threads that propagate and format, 1 to %d [the\n"
         "                    processors this process may use, here %d]; the output\n"
         "                    is the same for every N\n"
         "  --strict          stop at the first rejected element set [off]\n"
         "  --library PATH    libOrv_tle to load [the library built beside orv-tle]\n"
-        "  --help            this text\n"
+        "  --help            this text\n",
+        json ? "json, " : "", xml ? "xml " : "", k_max_jobs, usable_processors());
+    std::string missing;
+    if (!geometry) missing += "\n  ERFA: no frame but TEME, no --eop, --geodetic, --observer, --passes";
+    if (!json) missing += "\n  a JSON parser: no messages in JSON";
+    if (!xml) missing += "\n  an XML parser: no messages in XML";
+    if (!missing.empty())
+        std::printf("\nThis build lacks, and refuses what needs them:%s\n", missing.c_str());
+    std::printf(
         "\n"
         "Columns: %s\n"
         "(position m, velocity m/s, a m, angles rad, minutes since the set's epoch).\n"
@@ -121,10 +159,11 @@ void print_help()
         "status 1 to 4 has no state: its cells from x to m are empty; status -999\n"
         "leaves a to m empty. Non-finite numbers are nan, inf and -inf. In JSON (an\n"
         "array of one object per row) empty cells and non-finite numbers are null.\n"
-        "Pass times are UTC to the millisecond; a pass under way at --start or\n"
-        "--stop leaves its rise or set empty. An ephemeris message leaves out the\n"
-        "points without a state and names them on standard error. docs/frames.md\n"
-        "has the frames' conventions.\n"
+        "%s"
+        "An ephemeris message leaves out the points without a state, names them on\n"
+        "standard error and splits the segment there; names are written with '?'\n"
+        "(KVN) or U+FFFD (XML) for what the form cannot hold. docs/frames.md has the\n"
+        "frames' conventions.\n"
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
@@ -133,7 +172,9 @@ void print_help()
         "  0  every element set was propagated and every row written\n"
         "  1  some element sets or records were rejected (reported on standard\n"
         "     error); the rows of all others were written\n"
-        "  2  a usage error, an input that cannot be opened or read, a library that\n"
+        "  2  a usage error, an input that cannot be opened or read (a directory, a\n"
+        "     file over 512 MiB, a line over 4096 bytes, a NUL byte in JSON or XML),\n"
+        "     an Earth orientation file with a bad row, no memory, a library that\n"
         "     cannot be loaded or refuses the call, or output that cannot be written\n"
         "     (a full disk, a closed pipe, an error on closing): one line on\n"
         "     standard error names the cause\n"
@@ -142,7 +183,13 @@ void print_help()
         "  orv-tle --start 2026-12-21T06:00:00Z --step PT10M --gravity wgs84 \\\n"
         "          examples/catalogue.tle\n"
         "  orv-tle --stop 0 elements.json\n",
-        k_pass_csv_header, k_max_jobs, usable_processors(), columns.columns().c_str());
+        columns.columns().c_str(),
+        geometry ? "Pass times are UTC to the millisecond; a pass under way at --start or\n"
+                   "--stop leaves its rise or set empty. begins is rise, window (under way at\n"
+                   "--start) or failure (where the set starts giving a state), ends is set,\n"
+                   "window or failure (where it stops); a set without a state somewhere in the\n"
+                   "window is named on standard error.\n"
+                 : "");
 }
 
 struct Options {
@@ -158,6 +205,7 @@ struct Options {
     InputFormat input_format = InputFormat::tle;
     int jobs = 0;  // 0: every processor the process may use
     bool oem = false;  // an orbit ephemeris message instead of rows
+    bool svg = false;  // a map of ground tracks, or sky charts of passes, instead of rows
     OemForm oem_form = OemForm::kvn;
     GeometryRequest geometry;
     bool passes = false;
@@ -225,16 +273,29 @@ public:
     Item next(ElementSet& set, std::string& message)
     {
         for (;;) {
-            if (!reader_) {
-                if (input_ == options_.inputs.size()) return Item::end;
-                if (!open(options_.inputs[input_], message)) {
-                    input_ = options_.inputs.size();
-                    return Item::failed;
+            try {
+                if (!reader_) {
+                    if (input_ == options_.inputs.size()) return Item::end;
+                    if (!open(options_.inputs[input_], message)) {
+                        input_ = options_.inputs.size();
+                        return Item::failed;
+                    }
                 }
+                const ElementReader::Result r = reader_->next(set, message);
+                if (r == ElementReader::Result::set) return Item::set;
+                if (r == ElementReader::Result::rejected) return Item::rejected;
+            } catch (const InputError& e) {
+                // An input that cannot be read on ends the run.
+                message = "orv-tle: " + e.message(name_);
+                close();
+                input_ = options_.inputs.size();
+                return Item::failed;
+            } catch (const std::bad_alloc&) {
+                message = "orv-tle: " + name_ + ": out of memory while reading it";
+                close();
+                input_ = options_.inputs.size();
+                return Item::failed;
             }
-            const ElementReader::Result r = reader_->next(set, message);
-            if (r == ElementReader::Result::set) return Item::set;
-            if (r == ElementReader::Result::rejected) return Item::rejected;
             close();
             ++input_;
         }
@@ -244,6 +305,7 @@ private:
     bool open(const std::string& input, std::string& message)
     {
         const bool from_stdin = input == "-";
+        name_ = from_stdin ? std::string("<stdin>") : input;
         file_ = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
         if (file_ == nullptr) {
             message = "orv-tle: " + input + ": " + std::strerror(errno);
@@ -253,8 +315,7 @@ private:
         bytes_ = std::make_unique<InputSource>(file_);
         const InputFormat format = options_.format_given ? options_.input_format : bytes_->detect();
         std::string error;
-        reader_ = make_element_reader(*bytes_, from_stdin ? std::string("<stdin>") : input, format,
-                                      error);
+        reader_ = make_element_reader(*bytes_, name_, format, error);
         if (!reader_) {
             close();
             message = "orv-tle: " + error;
@@ -273,6 +334,7 @@ private:
 
     const Options& options_;
     std::size_t input_ = 0;
+    std::string name_;  // of the input being read, for messages
     std::FILE* file_ = nullptr;
     bool owns_file_ = false;
     std::unique_ptr<InputSource> bytes_;
@@ -311,6 +373,10 @@ struct Batch {
     std::vector<UtcInstant> set_instants;
     std::vector<std::int32_t> set_status;
     std::vector<Pass> passes;
+    // --format svg: the ground points of each piece (a track continued
+    // when its piece does not start the set), the passes with their paths.
+    std::vector<GroundTrack> tracks;
+    std::vector<SkyChartPass> sky;
 
     void clear()
     {
@@ -327,8 +393,24 @@ struct Batch {
         set_vel.clear();
         set_instants.clear();
         set_status.clear();
+        tracks.clear();
+        sky.clear();
     }
 };
+
+// What the exception being handled says: called in a catch block.
+std::string failure_text()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
 
 // Writes text on standard output; false, with the reason in errno, when it
 // cannot.
@@ -353,21 +435,58 @@ public:
     int execute()
     {
         std::string text;
-        if (options_.oem) oem_writer_.begin(text);
-        else if (options_.passes) pass_formatter_.begin(text);
-        else formatter_.begin(text);
+        if (options_.svg) {
+            // The picture is written whole at the end.
+        } else if (options_.oem) {
+            oem_writer_.begin(text);
+        } else if (options_.passes) {
+            pass_formatter_.begin(text);
+        } else {
+            formatter_.begin(text);
+        }
         if (!write_all(text)) return write_failed(errno);
 
         const int workers = options_.jobs > 0 ? options_.jobs : usable_processors();
         std::vector<Batch> batches(workers <= 1 ? 1 : k_batches_per_worker * workers + 2);
+        // What the steps throw (no memory, most of all) ends the run with a
+        // message, as a failed input does; it must not leave the pipeline
+        // while its threads run.
         run_in_order(
-            workers, batches.size(), [&](std::size_t k) { return make(batches[k]); },
-            [&](std::size_t k) { work(batches[k]); },
-            [&](std::size_t k) { return finish(batches[k]); });
+            workers, batches.size(),
+            [&](std::size_t k) {
+                try {
+                    return make(batches[k]);
+                } catch (...) {
+                    Batch& b = batches[k];
+                    b.clear();
+                    b.message = "orv-tle: " + failure_text();
+                    b.exit_status = k_exit_failed;
+                    b.stops = input_over_ = true;
+                    return true;
+                }
+            },
+            [&](std::size_t k) {
+                try {
+                    work(batches[k]);
+                } catch (...) {
+                    batches[k].error = "orv-tle: " + failure_text();
+                }
+            },
+            [&](std::size_t k) {
+                try {
+                    return finish(batches[k]);
+                } catch (...) {
+                    progress_.clear();
+                    std::fprintf(stderr, "orv-tle: %s\n", failure_text().c_str());
+                    exit_status_ = k_exit_failed;
+                    return false;
+                }
+            });
         if (write_failed_) return write_failed(write_error_);
 
         text.clear();
-        if (options_.oem) oem_writer_.end(text);
+        if (options_.svg) text = picture();
+        else if (options_.oem) oem_writer_.end(text);
         else if (options_.passes) pass_formatter_.end(rows_written_, text);
         else formatter_.end(rows_written_, text);
         if (!write_all(text) || std::fflush(stdout) != 0) return write_failed(errno);
@@ -468,6 +587,10 @@ private:
                 gather(b, set, n, piece.ends_set);
                 continue;
             }
+            if (options_.svg) {
+                add_ground_points(b, set, n, columns);
+                continue;
+            }
             PointRow row;
             row.set = &set;
             for (std::size_t k = 0; k < n; ++k) {
@@ -494,6 +617,12 @@ private:
         b.set_status.insert(b.set_status.end(), b.point_status.begin(),
                             b.point_status.begin() + n);
         if (!ends_set) return;
+        std::string why;
+        if (!oem_times_valid(b.set_instants.data(), b.set_instants.size(), why)) {
+            b.error = "orv-tle: " + std::to_string(set.catalog_number) +
+                      (set.name.empty() ? "" : " " + set.name) + ": " + why;
+            return;
+        }
         std::vector<std::size_t> left_out;
         const bool written = oem_writer_.segment(
             b.text, set, options_.geometry.frame, b.set_instants.data(), b.set_status.size(),
@@ -505,7 +634,8 @@ private:
                        std::to_string(left_out.size()) + " of " +
                        std::to_string(b.set_status.size()) +
                        " points without a state left out of the ephemeris" +
-                       (written ? "" : " (no segment)") + ", the first at " +
+                       (written ? " (a segment for each run of points with a state)" : " (no segment)") +
+                       ", the first at " +
                        format_iso_datetime(b.set_instants[k]) + " (" +
                        point_status_text(b.set_status[k]) + ")\n";
         }
@@ -515,6 +645,70 @@ private:
         b.set_status.clear();
     }
 
+    // Adds the ground points of a piece's `n` points to the batch's tracks:
+    // latitude and longitude from the extra columns, NaN without a state.
+    void add_ground_points(Batch& b, const ElementSet& set, std::size_t n,
+                           std::size_t columns) const
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        b.tracks.push_back({set.catalog_number, set.name, {}, {}, {}});
+        GroundTrack& t = b.tracks.back();
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool state = point_has_state(b.point_status[k]);
+            t.lat.push_back(state ? b.extra[columns * k] : nan);
+            t.lon.push_back(state ? b.extra[columns * k + 1] : nan);
+            t.times.push_back(b.instants[k]);
+        }
+    }
+
+    // Keeps what a batch adds to the picture of --format svg, in input order.
+    void keep_for_picture(Batch& b)
+    {
+        if (!options_.svg) return;
+        for (std::size_t k = 0; k < b.tracks.size(); ++k) {
+            GroundTrack& t = b.tracks[k];
+            if (b.pieces[k].first == 0 || tracks_.empty()) {
+                tracks_.push_back(std::move(t));
+                continue;
+            }
+            GroundTrack& whole = tracks_.back();
+            whole.lat.insert(whole.lat.end(), t.lat.begin(), t.lat.end());
+            whole.lon.insert(whole.lon.end(), t.lon.begin(), t.lon.end());
+            whole.times.insert(whole.times.end(), t.times.begin(), t.times.end());
+        }
+        for (SkyChartPass& p : b.sky) sky_.push_back(std::move(p));
+    }
+
+    // The document of --format svg.
+    std::string picture() const
+    {
+        std::string window;
+        if (grid_.utc)
+            window = format_iso_datetime(grid_.start) + " to " + format_iso_datetime(grid_.stop);
+        else
+            window = shortest(grid_.start_minutes) + " to " + shortest(grid_.stop_minutes) +
+                     " min after each set's epoch";
+        const Geodetic& place = options_.geometry.place;
+        const double observer[2] = {degrees(place.lat), degrees_180(place.lon)};
+        const std::string seen_from =
+            "seen from " + place_text(observer[0], observer[1], place.height);
+        if (options_.passes)
+            return sky_chart_svg(sky_, "Passes above " + shortest(degrees(options_.min_elevation)) +
+                                           "° " + seen_from + ", " + window,
+                                 degrees(options_.min_elevation));
+        const std::string step =
+            grid_.utc ? shortest(grid_.step_seconds / 60.0) : shortest(grid_.step_minutes);
+        return ground_track_svg(tracks_, window + ", every " + step + " min" +
+                                             (options_.geometry.observer ? ", " + seen_from : ""),
+                                options_.geometry.observer ? observer : nullptr);
+    }
+
+    static std::string shortest(double value)
+    {
+        char text[k_number_text_size];
+        return std::string(text, write_shortest(value, text));
+    }
+
     // Searches the passes of every set of a batch; runs on a worker thread.
     void search(Batch& b) const
     {
@@ -522,10 +716,31 @@ private:
             const ElementSet& set = b.sets[piece.set];
             UtcInstant start, stop;
             grid_window(grid_, set, start, stop);
+            StateLoss loss;
             if (!geometry_.passes(orv_, options_.gravity_code, options_.mode_code, set,
-                                  options_.min_elevation, start, stop, b.passes, b.error)) {
+                                  options_.min_elevation, start, stop, b.passes, loss,
+                                  b.error)) {
                 b.error = "orv-tle: " + b.error;
                 return;
+            }
+            if (loss.lost)
+                b.notes += "orv-tle: " + std::to_string(set.catalog_number) +
+                           (set.name.empty() ? "" : " " + set.name) +
+                           ": no state at " + format_iso_datetime(loss.at) + " (" +
+                           (loss.point_status != 0 ? point_status_text(loss.point_status)
+                                                   : std::string("look angles not finite")) +
+                           "): passes are searched only where the set gives a state\n";
+            if (options_.svg) {
+                for (const Pass& pass : b.passes) {
+                    b.sky.push_back({set.catalog_number, set.name, pass, PassSky()});
+                    if (!sample_pass_sky(orv_, options_.gravity_code, options_.mode_code,
+                                         geometry_, set, pass, start, stop, k_sky_samples,
+                                         b.sky.back().sky, b.error)) {
+                        b.error = "orv-tle: " + b.error;
+                        return;
+                    }
+                }
+                continue;
             }
             // Every row is written as if rows came before it; finish()
             // takes the separator off the first row of the output.
@@ -548,6 +763,7 @@ private:
             points_ += piece.count;
             if (piece.ends_set) ++sets_;
         }
+        keep_for_picture(b);
         rows_written_ = rows_written_ || !b.text.empty();
         progress_.update(sets_, points_);
         if (!b.notes.empty()) {
@@ -592,6 +808,9 @@ private:
     const OemWriter oem_writer_;
     Catalogue catalogue_;
     Progress progress_;
+    // --format svg: every set's ground track, or every pass.
+    std::vector<GroundTrack> tracks_;
+    std::vector<SkyChartPass> sky_;
 
     // Reading: the set being cut into pieces and what is left of it.
     ElementSet current_;
@@ -675,11 +894,13 @@ int parse_options(int argc, char** argv, Options& o)
             }
         } else if (name == "--format") {
             o.oem = value == "oem" || value == "oem-xml";
+            o.svg = value == "svg";
             if (value == "csv") o.format = RowFormat::csv;
             else if (value == "json") o.format = RowFormat::json;
             else if (o.oem) o.oem_form = value == "oem" ? OemForm::kvn : OemForm::xml;
-            else {
-                std::fprintf(stderr, "orv-tle: --format %s: expected csv, json, oem or oem-xml\n",
+            else if (!o.svg) {
+                std::fprintf(stderr,
+                             "orv-tle: --format %s: expected csv, json, oem, oem-xml or svg\n",
                              value.c_str());
                 return k_exit_usage;
             }
@@ -738,22 +959,25 @@ int parse_options(int argc, char** argv, Options& o)
 std::string conflict(const Options& o)
 {
     const bool geometry = o.geometry.frame != Frame::teme || !o.geometry.eop_file.empty() ||
-                          o.geometry.geodetic || o.geometry.observer || o.passes;
+                          o.geometry.geodetic || o.geometry.observer || o.passes || o.svg;
     if (geometry && !PointGeometry::available())
         return "this build has no ERFA: --frame itrf and j2000, --eop, --geodetic, --observer "
-               "and --passes are not available";
+               "--passes and --format svg are not available";
     if (o.passes && !o.geometry.observer) return "--passes needs --observer";
     if (o.passes && (o.oem || o.geometry.geodetic || o.geometry.frame != Frame::teme))
         return "--passes lists passes: --format oem, --frame and --geodetic do not apply";
     if (o.oem && (o.geometry.geodetic || o.geometry.observer))
         return "--format oem holds states only: --geodetic and --observer do not apply";
     if (o.min_elevation_given && !o.passes) return "--min-elevation applies to --passes only";
+    if (o.svg && o.geometry.frame != Frame::teme)
+        return "--format svg draws ground tracks or sky charts: --frame does not apply";
     return "";
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+// The command; main() is its guard.
+int run_command(int argc, char** argv)
 {
     Options options;
     const int parsed = parse_options(argc, argv, options);
@@ -774,6 +998,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
+    // A map of ground tracks is drawn from the ground points.
+    if (options.svg && !options.passes) options.geometry.geodetic = true;
     PointGeometry geometry;
     if (!geometry.open(options.geometry, error) ||
         (grid.utc && (!geometry.covers(grid.start, error) || !geometry.covers(grid.stop, error)))) {
@@ -797,4 +1023,19 @@ int main(int argc, char** argv)
         normalised(days_from_civil(1970, 1, 1), static_cast<double>(since_1970.count()));
     Run run(options, grid, orv, loaded, geometry, now);
     return run.execute();
+}
+
+// Whatever the command throws (no memory, a thread that cannot be started)
+// ends it with exit status 2 and one line on standard error. SIGINT keeps
+// its default action, which ends every thread at once: the exit status is
+// that of a process killed by SIGINT (130 in a shell).
+int main(int argc, char** argv)
+{
+    try {
+        return run_command(argc, argv);
+    } catch (...) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "orv-tle: %s\n", failure_text().c_str());
+        return k_exit_failed;
+    }
 }

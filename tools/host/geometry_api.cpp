@@ -73,6 +73,16 @@ void store_status(int32_t* status, int32_t value)
     if (status != nullptr) *status = value;
 }
 
+double edge_code(PassEdge edge)
+{
+    switch (edge) {
+    case PassEdge::crossing: return ORV_TOOLS_PASS_EDGE_CROSSING;
+    case PassEdge::window: return ORV_TOOLS_PASS_EDGE_WINDOW;
+    case PassEdge::failure: return ORV_TOOLS_PASS_EDGE_FAILURE;
+    }
+    return ORV_TOOLS_PASS_EDGE_FAILURE;
+}
+
 // Writes the first `capacity` passes as rows of ORV_TOOLS_PASS_FIELDS.
 void write_passes(const std::vector<Pass>& list, std::size_t capacity, double* rows)
 {
@@ -80,15 +90,18 @@ void write_passes(const std::vector<Pass>& list, std::size_t capacity, double* r
     for (std::size_t k = 0; k < n; ++k) {
         const Pass& p = list[k];
         double* row = rows + k * ORV_TOOLS_PASS_FIELDS;
-        row[ORV_TOOLS_PASS_RISE_DAY] = p.has_rise ? static_cast<double>(p.rise.day) : k_nan;
-        row[ORV_TOOLS_PASS_RISE_SECOND] = p.has_rise ? p.rise.second : k_nan;
-        row[ORV_TOOLS_PASS_RISE_AZ] = p.has_rise ? p.rise_az : k_nan;
+        const bool rise = p.begins == PassEdge::crossing, set = p.ends == PassEdge::crossing;
+        row[ORV_TOOLS_PASS_RISE_DAY] = rise ? static_cast<double>(p.rise.day) : k_nan;
+        row[ORV_TOOLS_PASS_RISE_SECOND] = rise ? p.rise.second : k_nan;
+        row[ORV_TOOLS_PASS_RISE_AZ] = rise ? p.rise_az : k_nan;
         row[ORV_TOOLS_PASS_CULMINATION_DAY] = static_cast<double>(p.culmination.day);
         row[ORV_TOOLS_PASS_CULMINATION_SECOND] = p.culmination.second;
         row[ORV_TOOLS_PASS_CULMINATION_EL] = p.culmination_el;
-        row[ORV_TOOLS_PASS_SET_DAY] = p.has_set ? static_cast<double>(p.set.day) : k_nan;
-        row[ORV_TOOLS_PASS_SET_SECOND] = p.has_set ? p.set.second : k_nan;
-        row[ORV_TOOLS_PASS_SET_AZ] = p.has_set ? p.set_az : k_nan;
+        row[ORV_TOOLS_PASS_SET_DAY] = set ? static_cast<double>(p.set.day) : k_nan;
+        row[ORV_TOOLS_PASS_SET_SECOND] = set ? p.set.second : k_nan;
+        row[ORV_TOOLS_PASS_SET_AZ] = set ? p.set_az : k_nan;
+        row[ORV_TOOLS_PASS_BEGINS] = edge_code(p.begins);
+        row[ORV_TOOLS_PASS_ENDS] = edge_code(p.ends);
     }
 }
 
@@ -103,10 +116,6 @@ int32_t search_passes(const OrvFunctions& fn, const ElementSet& set, int32_t gra
         text = "the observer's latitude, longitude and height are not a place on the Earth";
         return ORV_TOOLS_FAILED;
     }
-    if (!std::isfinite(min_elevation)) {
-        text = "the minimum elevation is not finite";
-        return ORV_TOOLS_FAILED;
-    }
     search.fn = &fn;
     search.gravity_code = gravity_code;
     search.mode_code = mode_code;
@@ -114,7 +123,8 @@ int32_t search_passes(const OrvFunctions& fn, const ElementSet& set, int32_t gra
     search.min_elevation = min_elevation;
     search.start = start;
     search.stop = stop;
-    return find_passes(search, set, list, text) ? ORV_TOOLS_OK : ORV_TOOLS_FAILED;
+    StateLoss loss;
+    return find_passes(search, set, list, loss, text) ? ORV_TOOLS_OK : ORV_TOOLS_FAILED;
 }
 
 }  // namespace
@@ -186,8 +196,12 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
 {
     std::string text;
     const int32_t status = guarded_status(text, [&](std::string& why) {
-        if (count < 0 || (count > 0 && (utc_day == nullptr || utc_second == nullptr))) {
-            why = "a negative count or no instants";
+        if (count < 0) {
+            why = "count " + std::to_string(count) + " is negative";
+            return ORV_TOOLS_FAILED;
+        }
+        if (count > 0 && (utc_day == nullptr || utc_second == nullptr)) {
+            why = "utc_day or utc_second is NULL with count " + std::to_string(count);
             return ORV_TOOLS_FAILED;
         }
         const EarthOrientation none;
@@ -208,10 +222,18 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
 {
     std::string text;
     const int32_t result = guarded_status(text, [&](std::string& why) {
-        if (path == nullptr || count == nullptr || *count < 0 ||
-            (*count > 0 && (utc_day == nullptr || utc_second == nullptr || ut1_utc == nullptr ||
-                            xp == nullptr || yp == nullptr || lod == nullptr))) {
-            why = "no file name, a negative count or a missing array";
+        if (path == nullptr || count == nullptr) {
+            why = "path or count is NULL";
+            return ORV_TOOLS_FAILED;
+        }
+        if (*count < 0) {
+            why = "count " + std::to_string(*count) + " is negative";
+            return ORV_TOOLS_FAILED;
+        }
+        if (*count > 0 && (utc_day == nullptr || utc_second == nullptr || ut1_utc == nullptr ||
+                           xp == nullptr || yp == nullptr || lod == nullptr)) {
+            why = "an array of the instants or of the values is NULL with count " +
+                  std::to_string(*count);
             return ORV_TOOLS_FAILED;
         }
         EarthOrientation table;
@@ -228,20 +250,21 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
 void Orv_tools_tai_minus_utc(const int32_t* count, const double* utc_day,
                              const double* utc_second, double* tai_utc, int32_t* status)
 {
-    if (count == nullptr || *count < 0 ||
-        (*count > 0 && (utc_day == nullptr || utc_second == nullptr || tai_utc == nullptr))) {
-        store_status(status, ORV_TOOLS_FAILED);
-        return;
-    }
-    std::vector<UtcInstant> instants(static_cast<std::size_t>(*count));
-    for (std::size_t k = 0; k < instants.size(); ++k) {
-        if (!instant_of(utc_day[k], utc_second[k], instants[k])) {
-            store_status(status, ORV_TOOLS_FAILED);
-            return;
+    std::string unused;
+    store_status(status, guarded_status(unused, [&](std::string&) {
+        if (count == nullptr || *count < 0 ||
+            (*count > 0 && (utc_day == nullptr || utc_second == nullptr || tai_utc == nullptr)))
+            return ORV_TOOLS_FAILED;
+        // Every instant checked before any is written.
+        UtcInstant t;
+        for (int32_t k = 0; k < *count; ++k)
+            if (!instant_of(utc_day[k], utc_second[k], t)) return ORV_TOOLS_FAILED;
+        for (int32_t k = 0; k < *count; ++k) {
+            instant_of(utc_day[k], utc_second[k], t);
+            tai_utc[k] = tai_minus_utc(t);
         }
-    }
-    for (std::size_t k = 0; k < instants.size(); ++k) tai_utc[k] = tai_minus_utc(instants[k]);
-    store_status(status, ORV_TOOLS_OK);
+        return ORV_TOOLS_OK;
+    }));
 }
 
 void Orv_tools_convert_frame(const int32_t* from_frame, const int32_t* to_frame,
@@ -251,44 +274,40 @@ void Orv_tools_convert_frame(const int32_t* from_frame, const int32_t* to_frame,
                              const double* lod, const double* pos, const double* vel,
                              double* pos_out, double* vel_out, int32_t* status)
 {
-    Frame from = Frame::teme, to = Frame::teme;
-    if (from_frame == nullptr || to_frame == nullptr || set_count == nullptr ||
-        time_count == nullptr || !frame_of(*from_frame, from) || !frame_of(*to_frame, to) ||
-        *set_count < 0 || *time_count < 0) {
-        store_status(status, ORV_TOOLS_FAILED);
-        return;
-    }
-    const std::size_t sets = static_cast<std::size_t>(*set_count);
-    const std::size_t times = static_cast<std::size_t>(*time_count);
-    if (sets > 0 && times > 0 &&
-        (utc_day == nullptr || utc_second == nullptr || pos == nullptr || vel == nullptr ||
-         pos_out == nullptr || vel_out == nullptr)) {
-        store_status(status, ORV_TOOLS_FAILED);
-        return;
-    }
-    std::vector<UtcInstant> instants(sets > 0 ? times : 0);
-    for (std::size_t t = 0; t < instants.size(); ++t) {
-        if (!instant_of(utc_day[t], utc_second[t], instants[t])) {
-            store_status(status, ORV_TOOLS_FAILED);
-            return;
+    std::string unused;
+    store_status(status, guarded_status(unused, [&](std::string&) {
+        Frame from = Frame::teme, to = Frame::teme;
+        if (from_frame == nullptr || to_frame == nullptr || set_count == nullptr ||
+            time_count == nullptr || !frame_of(*from_frame, from) || !frame_of(*to_frame, to) ||
+            *set_count < 0 || *time_count < 0)
+            return ORV_TOOLS_FAILED;
+        const std::size_t sets = static_cast<std::size_t>(*set_count);
+        const std::size_t times = sets > 0 ? static_cast<std::size_t>(*time_count) : 0;
+        if (times > 0 && (utc_day == nullptr || utc_second == nullptr || pos == nullptr ||
+                          vel == nullptr || pos_out == nullptr || vel_out == nullptr))
+            return ORV_TOOLS_FAILED;
+        // Every instant checked before any point is written.
+        UtcInstant at;
+        for (std::size_t t = 0; t < times; ++t)
+            if (!instant_of(utc_day[t], utc_second[t], at)) return ORV_TOOLS_FAILED;
+        for (std::size_t t = 0; t < times; ++t) {
+            instant_of(utc_day[t], utc_second[t], at);
+            EopValues eop;
+            eop.ut1_utc = value_or_zero(ut1_utc, t);
+            eop.xp = value_or_zero(xp, t);
+            eop.yp = value_or_zero(yp, t);
+            eop.lod = value_or_zero(lod, t);
+            const FrameRotation a = frame_rotation(from, at, eop);
+            const FrameRotation b = frame_rotation(to, at, eop);
+            for (std::size_t s = 0; s < sets; ++s) {
+                const std::size_t k = 3 * (s * times + t);
+                double r[3], v[3];
+                to_teme(a, pos + k, vel + k, r, v);
+                from_teme(b, r, v, pos_out + k, vel_out + k);
+            }
         }
-    }
-    for (std::size_t t = 0; t < instants.size(); ++t) {
-        EopValues eop;
-        eop.ut1_utc = value_or_zero(ut1_utc, t);
-        eop.xp = value_or_zero(xp, t);
-        eop.yp = value_or_zero(yp, t);
-        eop.lod = value_or_zero(lod, t);
-        const FrameRotation a = frame_rotation(from, instants[t], eop);
-        const FrameRotation b = frame_rotation(to, instants[t], eop);
-        for (std::size_t s = 0; s < sets; ++s) {
-            const std::size_t k = 3 * (s * times + t);
-            double r[3], v[3];
-            to_teme(a, pos + k, vel + k, r, v);
-            from_teme(b, r, v, pos_out + k, vel_out + k);
-        }
-    }
-    store_status(status, ORV_TOOLS_OK);
+        return ORV_TOOLS_OK;
+    }));
 }
 
 void Orv_tools_geodetic(const int32_t* count, const double* pos, double* lat, double* lon,
@@ -365,9 +384,14 @@ int32_t Orv_tools_find_passes(const Orv_tools_library* library, const Orv_tools_
             return ORV_TOOLS_FAILED;
         }
         UtcInstant start, stop;
-        if (!instant_of(start_day, start_second, start) ||
-            !instant_of(stop_day, stop_second, stop)) {
-            why = "the window is not a date";
+        if (!instant_of(start_day, start_second, start)) {
+            why = "the window's start (day " + std::to_string(start_day) + ", second " +
+                  std::to_string(start_second) + ") is not a date";
+            return ORV_TOOLS_FAILED;
+        }
+        if (!instant_of(stop_day, stop_second, stop)) {
+            why = "the window's stop (day " + std::to_string(stop_day) + ", second " +
+                  std::to_string(stop_second) + ") is not a date";
             return ORV_TOOLS_FAILED;
         }
         std::vector<Pass> list;

@@ -4,6 +4,7 @@
 #include "omm_reader.h"
 
 #include <cctype>
+#include <new>
 #include <utility>
 
 #if defined(ORV_TLE_WITH_JSON)
@@ -75,7 +76,7 @@ private:
     bool value(OmmField::Kind kind, const std::string& text)
     {
         if (in_record_) {
-            if (depth_ == record_depth_) {
+            if (depth_ == record_depth_ && omm_keyword_is_read(key_)) {
                 OmmField f;
                 f.key = key_;
                 f.value = text;
@@ -94,7 +95,7 @@ private:
     {
         ++depth_;
         if (in_record_) {
-            if (depth_ == record_depth_ + 1) {
+            if (depth_ == record_depth_ + 1 && omm_keyword_is_read(key_)) {
                 OmmField f;
                 f.key = key_;
                 f.value = object ? "object" : "array";
@@ -121,8 +122,17 @@ private:
         return true;
     }
 
+    // Throws InputError past k_max_document_records.
+    void count_record()
+    {
+        if (records.size() >= k_max_document_records)
+            throw InputError("more than " + std::to_string(k_max_document_records) +
+                             " records in one document");
+    }
+
     void begin_record()
     {
+        count_record();
         in_record_ = true;
         record_depth_ = depth_;
         current_ = OmmRecord();
@@ -132,6 +142,7 @@ private:
 
     void not_an_object()
     {
+        count_record();
         OmmRecord r;
         r.index = ++index_;
         r.problem = "not an object of keywords";
@@ -177,21 +188,24 @@ private:
 }  // namespace
 
 std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::string& source,
-                                                std::string& error)
+                                                std::string&)
 {
     std::string text;
-    if (!in.read_all(text)) {
-        error = source + ": read error";
-        return nullptr;
-    }
+    in.read_all(text);
     RecordCollector collector;
     try {
         Json::sax_parse(text, &collector);
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the document
+    } catch (const InputError&) {
+        throw;  // a bound of the input: the whole input fails
     } catch (const std::exception& e) {
         collector.document_problem = std::string("JSON: ") + e.what();
     }
     return std::unique_ptr<ElementReader>(new JsonReader(source, std::move(collector)));
 }
+
+bool json_reader_built() { return true; }
 
 #else
 
@@ -201,5 +215,7 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource&, const std::string&
     error = source + ": this orv-tle was built without a JSON parser (nlohmann-json3-dev)";
     return nullptr;
 }
+
+bool json_reader_built() { return false; }
 
 #endif
