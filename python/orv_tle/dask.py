@@ -33,7 +33,7 @@ except ImportError:
                       "python3-distributed for a cluster), or pip install dask distributed") \
         from None
 
-from . import __version__, _geometry, _library, _time
+from . import __version__, _geometry, _library, _limits, _time
 from ._propagation import Propagation, earth_orientation
 from ._sets import ElementSets
 
@@ -108,21 +108,20 @@ def propagate(sets, times=None, *, minutes=None, chunks=(1000, 1440), gravity="w
         raise TypeError("sets: expected orv_tle.ElementSets, got %s" % type(sets).__name__)
     if (times is None) == (minutes is None):
         raise TypeError("give times (UTC instants) or minutes (since each epoch)")
+    # The checks of ElementSets.propagate, here rather than in a block.
     _geometry.frame_code(frame)
     _library._gravity_code(gravity)
     _library._mode_code(mode)
-    jobs = int(jobs)
-    if jobs < 1:
-        raise ValueError("jobs %d: expected a positive number of threads" % jobs)
+    jobs = _limits.integer("jobs", jobs, 1, _limits.INT32_MAX)
     eop = earth_orientation(eop, sets._library)
     if minutes is not None:
-        grid = np.ascontiguousarray(minutes, dtype=np.float64)
+        grid = _time.as_minutes(minutes)
+        sets._times_count("minutes", grid)
+        sets._check_minutes_span(grid)
     else:
         grid = np.atleast_1d(_time.as_datetime64(times, sets._handle.host))
-    if grid.ndim != 1:
-        raise ValueError("times: expected a 1-D array, got shape %s" % (grid.shape,))
-    if minutes is None:
-        _time.utc_pairs(grid)  # NaT and the like refused here, not in a block
+        sets._times_count("times", grid)
+        _time.utc_pairs(grid)
     shape = (len(sets), grid.size)
     set_chunks, time_chunks = _block_sizes(chunks, shape)
 

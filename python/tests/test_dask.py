@@ -169,6 +169,9 @@ def test_one_block_and_blocks_of_one(orv_dask, catalogue):
     (dict(chunks="many"), ValueError, "chunks"),
     (dict(chunks=((3, 2), (111,))), ValueError, "chunks"),  # sizes that do not add up
     (dict(jobs=0), ValueError, "jobs"),
+    (dict(jobs=1.5), TypeError, "jobs"),
+    (dict(times=None, minutes=TIMES), TypeError, "minutes"),
+    (dict(times=None, minutes=[0.0, 6e9]), ValueError, "years"),
     (dict(times=TIMES.reshape(3, 37)), ValueError, "1-D"),
     (dict(times=np.array(["NaT"], dtype="datetime64[s]")), ValueError, "NaT"),
     (dict(minutes=MINUTES), TypeError, "times"),
