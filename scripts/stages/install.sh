@@ -78,8 +78,7 @@ tools_pc_version=$(pkg-config --modversion orv_tle_tools)
 [ "$tools_pc_version" = "$version" ] || fail "orv_tle_tools.pc says $tools_pc_version, the library is $version"
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Werror -o "$work/tools_consumer" tests/install/tools_consumer/main.c \
-  $(pkg-config --cflags orv_tle_tools) $(pkg-config --libs orv_tle_tools) -lm \
-  -Wl,-rpath,"$(pkg-config --variable=libdir orv_tle_tools)"
+  $(pkg-config --cflags orv_tle_tools) $(pkg-config --libs orv_tle_tools) -lm -Wl,-rpath,"$libdir"
 "$work/tools_consumer" "$example" "$libdir"
 
 # 4. The installed command on the installed example, from a folder outside
