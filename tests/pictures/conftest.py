@@ -67,7 +67,7 @@ def run(command):
 def orv_tle(build_tree):
     """The package of python/, with the build's libraries."""
     os.environ["ORV_TLE_LIBRARY"] = os.path.join(build_tree, "src", "libOrv_tle.so")
-    os.environ["ORV_TLE_TOOLS_LIBRARY"] = os.path.join(build_tree, "tools", "host",
+    os.environ["ORV_TLE_TOOLS_LIBRARY"] = os.path.join(build_tree, "host",
                                                        "libOrv_tle_tools.so")
     sys.path.insert(0, os.path.join(ROOT, "python"))
     import matplotlib

@@ -21,7 +21,7 @@ end
 loader = fullfile(source_dir, "scilab", "loader.sce");
 ext = getdynlibext();
 core = fullfile(build_dir, "src", "libOrv_tle" + ext);
-tools = fullfile(build_dir, "tools", "host", "libOrv_tle_tools" + ext);
+tools = fullfile(build_dir, "host", "libOrv_tle_tools" + ext);
 [radius, mu] = orv_tle_getconst(84);
 
 // A directory holding both libraries, as an installation has them, named
