@@ -104,7 +104,10 @@ struct Truth {
 
 // Every local minimum below `threshold` of every pair of `sets`, sampled
 // every second from a second before the window to a second after it and
-// refined by golden section to 10 us.
+// refined by golden section to 10 us. `worst_bound_ratio` receives the
+// largest ratio of a set's second and third differences of its positions
+// to the filter's bounds on its acceleration and on its derivative (but
+// within 10 s of its epoch).
 std::vector<Truth> brute_force(const Fixture& f, const std::vector<ElementSet>& sets,
                                double window, double threshold, double* worst_bound_ratio)
 {
@@ -130,15 +133,23 @@ std::vector<Truth> brute_force(const Fixture& f, const std::vector<ElementSet>& 
         double lowest = a * (1.0 - sets[o].ecc), worst = 0.0;
         for (std::size_t j = 0; j < samples; ++j)
             if (has[o][j]) lowest = std::min(lowest, std::hypot(pos[o][3 * j], pos[o][3 * j + 1], pos[o][3 * j + 2]));
-        const double bound = 1.25 * f.mu / std::pow(0.9 * lowest, 2);
-        for (std::size_t j = 1; j + 1 < samples; ++j) {
-            if (!has[o][j - 1] || !has[o][j] || !has[o][j + 1]) continue;
-            double d2 = 0.0;
+        const double r = 0.9 * lowest;
+        const double accel = 1.25 * f.mu / (r * r);
+        const double jerk = 1.25 * 4.0 * f.mu * std::sqrt(2.0 * f.mu / r) / (r * r * r);
+        for (std::size_t j = 1; j + 2 < samples; ++j) {
+            if (!has[o][j - 1] || !has[o][j] || !has[o][j + 1] || !has[o][j + 2]) continue;
+            double d2 = 0.0, d3 = 0.0;
             for (int c = 0; c < 3; ++c) {
-                const double d = pos[o][3 * (j + 1) + c] - 2.0 * pos[o][3 * j + c] + pos[o][3 * (j - 1) + c];
-                d2 += d * d;
+                const double* p = &pos[o][c];
+                const double second = p[3 * (j + 1)] - 2.0 * p[3 * j] + p[3 * (j - 1)];
+                const double third = p[3 * (j + 2)] - 3.0 * p[3 * (j + 1)] + 3.0 * p[3 * j] - p[3 * (j - 1)];
+                d2 += second * second;
+                d3 += third * third;
             }
-            worst = std::max(worst, std::sqrt(d2) / bound);
+            worst = std::max(worst, std::sqrt(d2) / accel);
+            // The filter takes no parabola within 10 s of the epoch.
+            const double since = seconds_since_epoch(sets[o], f.start.day, f.start.second) + t[j];
+            if ((since - 11.0) * (since + 12.0) > 0.0) worst = std::max(worst, std::sqrt(d3) / jerk);
         }
         ratio[o] = worst;
     });
@@ -261,7 +272,7 @@ TEST(Conjunctions, FindsEveryEventOfABruteForceScanAndNoOther)
     const std::vector<ElementSet>& sets = f.list();
     double worst = 0.0;
     const std::vector<Truth> truth = brute_force(f, sets, k_window, 5000.0, &worst);
-    EXPECT_LT(worst, 1.0) << "the model's acceleration exceeds the filter's bound";
+    EXPECT_LT(worst, 1.0) << "the model's acceleration or its derivative exceeds the filter's bound";
     const Screening result = screen(sets, 5000.0, 4);
     EXPECT_GT(truth.size(), 300u);
     expect_same_events(f, sets, truth, result.events);

@@ -152,41 +152,48 @@ inline std::vector<ScreeningRecord> public_catalogue(int n)
                        10000 + static_cast<int>(out.size()), uniform(-3 * 86400.0, 0.0), revs,
                        ecc, incl, raan, argp, anomaly, bstar});
     };
+    // Constellation slots: each set of a shell takes the next slot, plane
+    // after plane, the planes phased against each other as constellations
+    // are so that their sets do not meet where the planes cross.
+    const int planes = 72, planes_1200 = 36;
+    const int slots = static_cast<int>(std::ceil(0.25 * n / 5.0 / planes * 1.1)) + 1;
+    const int slots_1200 = static_cast<int>(std::ceil(0.03 * n / planes_1200 * 1.1)) + 1;
+    int taken[6] = {0, 0, 0, 0, 0, 0};
     for (int k = 0; k < n; ++k) {
         const double u = uniform(0.0, 1.0);
-        if (u < 0.45) {
-            // Constellation shells at 540-570 km: 72 planes each, 22 slots
-            // a plane, a few degrees of slack about each slot.
-            const int shell = k % 4;
-            const double heights[] = {540e3, 550e3, 560e3, 570e3};
-            const double incls[] = {53.0, 53.2, 97.6, 43.0};
-            const int plane = (k / 4) % 72;
+        if (u < 0.25) {
+            // Five shells at 540-570 km, 72 planes each.
+            const int shell = k % 5, c = taken[shell]++;
+            const double heights[] = {540e3, 550e3, 560e3, 565e3, 570e3};
+            const double incls[] = {53.2, 53.0, 97.6, 43.0, 70.0};
+            const int plane = c % planes, slot = c / planes;
             add("SHELL", revs_at_height(heights[shell] + uniform(-300, 300)), 0.0001 + uniform(0, 2e-4),
-                incls[shell], plane * 5.0 + shell, 0.0, ((k / 288) % 22) * 16.36 + uniform(0, 3),
-                uniform(1e-5, 2e-4));
-        } else if (u < 0.52) {
-            // The 1,200 km shell.
-            const int plane = (k / 3) % 36;
+                incls[shell], plane * 5.0 + shell, 0.0,
+                (slot + plane * 0.29) * 360.0 / slots + uniform(-0.05, 0.05), uniform(1e-5, 2e-4));
+        } else if (u < 0.28) {
+            // The 1,200 km shell, 36 planes.
+            const int c = taken[5]++, plane = c % planes_1200, slot = c / planes_1200;
             add("SHELL-1200", revs_at_height(1200e3 + uniform(-500, 500)), 0.0001 + uniform(0, 1e-4), 87.9,
-                plane * 10.0, uniform(0, 360), uniform(0, 360), uniform(1e-6, 1e-5));
-        } else if (u < 0.85) {
+                plane * 10.0, 0.0, (slot + plane * 0.37) * 360.0 / slots_1200 + uniform(-0.05, 0.05),
+                uniform(1e-6, 1e-5));
+        } else if (u < 0.78) {
             // Debris concentrated at 700-1,000 km, mostly sun-synchronous
             // and high inclinations.
             const double height = 700e3 + 300e3 * std::pow(uniform(0, 1), 0.7);
             add("DEBRIS", revs_at_height(height), uniform(0.0005, 0.02), uniform(0, 1) < 0.6 ? 98.0 + uniform(-1, 1) : uniform(65, 100),
                 uniform(0, 360), uniform(0, 360), uniform(0, 360), uniform(1e-5, 5e-4));
-        } else if (u < 0.9) {
+        } else if (u < 0.88) {
             // Other low orbits, 300-2,000 km.
             add("LEO", revs_at_height(uniform(300e3, 2000e3)), uniform(0.0001, 0.05), uniform(0, 110),
                 uniform(0, 360), uniform(0, 360), uniform(0, 360), uniform(1e-6, 5e-4));
-        } else if (u < 0.93) {
+        } else if (u < 0.92) {
             // Navigation orbits, 12-hour and 14-hour.
             add("MEO", uniform(0, 1) < 0.5 ? 2.0056 : 1.7 + uniform(0, 0.05), uniform(0.0, 0.01),
                 55.0 + uniform(-2, 2), uniform(0, 360), uniform(0, 360), uniform(0, 360), 0.0);
-        } else if (u < 0.96) {
+        } else if (u < 0.95) {
             add("GTO", uniform(2.2, 2.4), uniform(0.70, 0.74), uniform(5, 28), uniform(0, 360),
                 uniform(0, 360), uniform(0, 360), uniform(1e-5, 1e-3));
-        } else if (u < 0.97) {
+        } else if (u < 0.96) {
             add("MOLNIYA", 2.006, uniform(0.68, 0.74), 63.4, uniform(0, 360), 270.0, uniform(0, 360), 1e-5);
         } else {
             // The geostationary belt, and sets drifting near it.

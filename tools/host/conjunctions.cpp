@@ -21,11 +21,11 @@
 // 3. Refinement of each run of kept steps of a pair: the range is sampled
 //    every k_substep or less; every local minimum of the samples whose
 //    neighbouring chords may pass within the threshold (the bound of 2 on
-//    the shorter step) is refined by golden-section search on the range
-//    from the library's positions, to 0.5 ms; it is an event when its
+//    the shorter step) is refined by Brent's search on the squared range
+//    from the library's positions, to 0.25 ms; it is an event when its
 //    range lies below D and it lies 1 ms or more inside the window and
-//    each set's span of states. The crossings of D on each side are
-//    bisected to 0.5 ms between the samples.
+//    each set's span of states. The crossings of D on each side are found
+//    to 0.5 ms between the samples.
 #include "conjunctions.h"
 
 #include <algorithm>
@@ -41,6 +41,10 @@ namespace {
 
 constexpr double k_step = 60.0;          // coarse grid step, s, at most
 constexpr std::int64_t k_block = 60;     // coarse steps propagated at once
+constexpr int k_parabola_chords = 8;
+constexpr double k_epoch_margin = 10.0;  // s
+// Largest |(x + 1) x (x - 1)| on [0, 1], 2 / (3 sqrt 3), over 3!.
+constexpr double k_cubic_factor = 0.38490017945975052 / 6.0;   // chords of the parabola test
 constexpr double k_substep = 10.0;       // refinement sampling, s, at most
 constexpr double k_time_tolerance = 5e-4;  // s: golden section and bisections stop there
 constexpr double k_edge = 1e-3;          // s: a minimum this near an edge is the edge's
@@ -89,6 +93,31 @@ double chord_distance(const Vec& d0, const Vec& d1)
     double s = length2 > 0.0 ? -dot(d0, step) / length2 : 0.0;
     s = std::min(1.0, std::max(0.0, s));
     return norm({d0.x + s * step.x, d0.y + s * step.y, d0.z + s * step.z});
+}
+
+// Distance from the origin of the parabola through d[0], d[1], d[2] at
+// the steps -1, 0, 1 (after_step false) or 0, 1, 2 (true), over [0, 1]:
+// the least distance of its chords between k_parabola_chords points, less
+// the most the parabola departs from them (its second difference over
+// 8 k_parabola_chords^2).
+double parabola_distance(const Vec* d, bool after_step)
+{
+    const Vec second = {d[0].x - 2.0 * d[1].x + d[2].x, d[0].y - 2.0 * d[1].y + d[2].y,
+                        d[0].z - 2.0 * d[1].z + d[2].z};
+    const double n0 = after_step ? 0.0 : -1.0, n1 = n0 + 1.0, n2 = n0 + 2.0;
+    Vec previous{0.0, 0.0, 0.0};
+    double least = std::numeric_limits<double>::infinity();
+    for (int m = 0; m <= k_parabola_chords; ++m) {
+        const double x = static_cast<double>(m) / k_parabola_chords;
+        const double l0 = (x - n1) * (x - n2) / 2.0, l1 = -(x - n0) * (x - n2),
+                     l2 = (x - n0) * (x - n1) / 2.0;
+        const Vec q = {l0 * d[0].x + l1 * d[1].x + l2 * d[2].x,
+                       l0 * d[0].y + l1 * d[1].y + l2 * d[2].y,
+                       l0 * d[0].z + l1 * d[1].z + l2 * d[2].z};
+        if (m > 0) least = std::min(least, chord_distance(previous, q));
+        previous = q;
+    }
+    return least - norm(second) / (8.0 * k_parabola_chords * k_parabola_chords);
 }
 
 // The screened sets: primaries first, then the catalogue.
@@ -180,6 +209,15 @@ double accel_bound(const Screen& s, double lowest)
     return k_accel_margin * s.mu / (r * r);
 }
 
+// The bound j_i on the third derivative of its position: that of a
+// gravitating body, 4 mu v / r^3, at the escape speed v of that radius,
+// with the same margins.
+double jerk_bound(const Screen& s, double lowest)
+{
+    const double r = k_radius_margin * lowest;
+    return k_accel_margin * 4.0 * s.mu * std::sqrt(2.0 * s.mu / r) / (r * r * r);
+}
+
 // ------------------------------------------------------------------------
 // Stage 1: sampling
 
@@ -189,6 +227,7 @@ struct Block {
     std::int64_t first = 0, last = 0;  // samples first..last
     std::vector<Vec> pos;
     std::vector<double> accel;         // a_i over the block's steps
+    std::vector<double> jerk;          // j_i, the same for the third derivative
     std::vector<double> speed;         // the escape speed at the same radius
 };
 
@@ -222,6 +261,7 @@ void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::s
     b.pos.assign(n * count, Vec{0.0, 0.0, 0.0});
     b.accel.assign(count, 0.0);
     b.speed.assign(count, 0.0);
+    b.jerk.assign(count, 0.0);
     std::vector<double> times(n);
     for (std::size_t k = 0; k < n; ++k) times[k] = s.sample_time(b.first + static_cast<std::int64_t>(k));
     in_parallel(count, threads, [&](std::size_t o, std::size_t thread) {
@@ -243,6 +283,7 @@ void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::s
             lowest = std::min(lowest, norm(p));
         }
         b.accel[o] = accel_bound(s, lowest);
+        b.jerk[o] = jerk_bound(s, lowest);
         b.speed[o] = k_speed_margin * std::sqrt(2.0 * s.mu / (k_radius_margin * lowest));
     });
 }
@@ -264,18 +305,15 @@ bool operator<(const Candidate& x, const Candidate& y)
 
 // One thread's grid.
 struct Grid {
-    struct Box {
-        Vec lo, hi;
-        bool whole;       // the set has states over the whole step
-    };
-    std::vector<Box> boxes;
-    std::vector<std::uint32_t> live;
-    std::vector<double> extent;
+    // A set's box over the step in one cell.
     struct Entry {
-        std::uint64_t key;
+        std::uint64_t key;   // the cell
+        Vec lo, hi;
         std::uint32_t set;
+        bool whole;          // the set has states over the whole step
     };
-    std::vector<Entry> entries, sorted;
+    std::vector<Entry> boxes, entries, sorted;
+    std::vector<double> extent;
     std::vector<std::uint32_t> starts, fill;
     std::vector<Candidate> found;
 };
@@ -286,7 +324,8 @@ constexpr std::int64_t k_key_offset = std::int64_t(1) << (k_key_bits - 1);
 std::int64_t cell_of(double x, double cell)
 {
     const double c = std::floor(x / cell);
-    return static_cast<std::int64_t>(std::max(-double(k_key_offset), std::min(double(k_key_offset - 1), c)));
+    return static_cast<std::int64_t>(
+        std::max(-double(k_key_offset), std::min(double(k_key_offset - 1), c)));
 }
 
 std::uint64_t key_of(std::int64_t ix, std::int64_t iy, std::int64_t iz)
@@ -304,14 +343,14 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
     const std::size_t count = s.sets.size();
     const std::size_t row0 = static_cast<std::size_t>(k - b.first) * count, row1 = row0 + count;
     const double half = 0.5 * s.threshold, sag = s.h * s.h / 8.0;
-    g.boxes.resize(count);
-    g.live.clear();
+    g.boxes.clear();
     g.extent.clear();
     // Each set's box over the step.
     for (std::size_t o = 0; o < count; ++o) {
         const SetSpan& span = spans[o];
         if (span.fail >= 0 && span.fail <= k) continue;
-        Grid::Box& box = g.boxes[o];
+        Grid::Entry box;
+        box.set = static_cast<std::uint32_t>(o);
         const Vec& p0 = b.pos[row0 + o];
         box.whole = span.fail < 0 || span.fail > k + 1;
         if (box.whole) {
@@ -324,24 +363,26 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
             box.lo = {p0.x - w, p0.y - w, p0.z - w};
             box.hi = {p0.x + w, p0.y + w, p0.z + w};
         }
-        g.live.push_back(static_cast<std::uint32_t>(o));
+        g.boxes.push_back(box);
         g.extent.push_back(std::max({box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z}));
     }
-    if (g.live.size() < 2) return;
+    if (g.boxes.size() < 2) return;
     // Cells about as large as most boxes: a box then lies in a few cells,
     // and two boxes that overlap share at least one.
     const std::size_t q = g.extent.size() * 3 / 4;
     std::nth_element(g.extent.begin(), g.extent.begin() + static_cast<std::ptrdiff_t>(q), g.extent.end());
     const double cell = g.extent[q];
     g.entries.clear();
-    for (std::uint32_t o : g.live) {
-        const Grid::Box& box = g.boxes[o];
+    for (Grid::Entry box : g.boxes) {
         const std::int64_t x0 = cell_of(box.lo.x, cell), x1 = cell_of(box.hi.x, cell);
         const std::int64_t y0 = cell_of(box.lo.y, cell), y1 = cell_of(box.hi.y, cell);
         const std::int64_t z0 = cell_of(box.lo.z, cell), z1 = cell_of(box.hi.z, cell);
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t y = y0; y <= y1; ++y)
-                for (std::int64_t z = z0; z <= z1; ++z) g.entries.push_back({key_of(x, y, z), o});
+                for (std::int64_t z = z0; z <= z1; ++z) {
+                    box.key = key_of(x, y, z);
+                    g.entries.push_back(box);
+                }
     }
     // Entries bucketed by a hash of their cell, in set order within a bucket.
     int bits = 1;
@@ -359,29 +400,54 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
     // The pairs of each cell: boxes that overlap, counted in the one cell
     // that holds the low corner of their overlap, then the chord test.
     for (std::size_t bk = 0; bk < buckets; ++bk) {
-        for (std::uint32_t u = g.starts[bk]; u < g.starts[bk + 1]; ++u) {
-            const Grid::Entry& eu = g.sorted[u];
-            const Grid::Box& bu = g.boxes[eu.set];
-            for (std::uint32_t v = u + 1; v < g.starts[bk + 1]; ++v) {
-                const Grid::Entry& ev = g.sorted[v];
-                if (ev.key != eu.key) continue;
-                const Grid::Box& bv = g.boxes[ev.set];
-                if (bu.lo.x > bv.hi.x || bv.lo.x > bu.hi.x || bu.lo.y > bv.hi.y ||
-                    bv.lo.y > bu.hi.y || bu.lo.z > bv.hi.z || bv.lo.z > bu.hi.z)
+        const std::uint32_t end = g.starts[bk + 1];
+        for (std::uint32_t u = g.starts[bk]; u < end; ++u) {
+            const Grid::Entry& bu = g.sorted[u];
+            for (std::uint32_t v = u + 1; v < end; ++v) {
+                const Grid::Entry& bv = g.sorted[v];
+                if (bv.key != bu.key || bu.lo.x > bv.hi.x || bv.lo.x > bu.hi.x ||
+                    bu.lo.y > bv.hi.y || bv.lo.y > bu.hi.y || bu.lo.z > bv.hi.z ||
+                    bv.lo.z > bu.hi.z)
                     continue;
                 if (key_of(cell_of(std::max(bu.lo.x, bv.lo.x), cell),
                            cell_of(std::max(bu.lo.y, bv.lo.y), cell),
-                           cell_of(std::max(bu.lo.z, bv.lo.z), cell)) != eu.key)
+                           cell_of(std::max(bu.lo.z, bv.lo.z), cell)) != bu.key)
                     continue;
-                if (!s.pair_wanted(eu.set, ev.set)) continue;
+                if (!s.pair_wanted(bu.set, bv.set)) continue;
                 if (bu.whole && bv.whole) {
-                    const Vec d0 = b.pos[row0 + eu.set] - b.pos[row0 + ev.set];
-                    const Vec d1 = b.pos[row1 + eu.set] - b.pos[row1 + ev.set];
+                    const Vec d0 = b.pos[row0 + bu.set] - b.pos[row0 + bv.set];
+                    const Vec d1 = b.pos[row1 + bu.set] - b.pos[row1 + bv.set];
                     const double reach =
-                        s.threshold + (b.accel[eu.set] + b.accel[ev.set]) * sag;
+                        s.threshold + (b.accel[bu.set] + b.accel[bv.set]) * sag;
                     if (chord_distance(d0, d1) > reach * (1.0 + 1e-12) + 1e-3) continue;
+                    // The parabola through a third sample, when both sets
+                    // have one, departs from the path by at most
+                    // (j_a + j_b) 0.385 h^3 / 6.
+                    const bool after = k == b.first;
+                    const std::int64_t third = after ? k + 2 : k - 1;
+                    // The model's motion is not as smooth within seconds
+                    // of a set's epoch (a high-drag set's position there
+                    // departs from its neighbours' parabola by a metre):
+                    // no parabola within k_epoch_margin of it.
+                    const double t_lo = s.sample_time(std::min(third, k)) - k_epoch_margin,
+                                 t_hi = s.sample_time(std::max(third, k + 1)) + k_epoch_margin;
+                    const auto has_third = [&](std::uint32_t o) {
+                        return (spans[o].fail < 0 || spans[o].fail > third) &&
+                               (s.offset[o] + t_lo) * (s.offset[o] + t_hi) > 0.0;
+                    };
+                    if (third <= b.last && has_third(bu.set) && has_third(bv.set)) {
+                        const std::size_t row = static_cast<std::size_t>(third - b.first) * count;
+                        const Vec d[3] = {after ? d0 : b.pos[row + bu.set] - b.pos[row + bv.set],
+                                          after ? d1 : d0,
+                                          after ? b.pos[row + bu.set] - b.pos[row + bv.set] : d1};
+                        const double wobble = (b.jerk[bu.set] + b.jerk[bv.set]) * k_cubic_factor *
+                                              s.h * s.h * s.h;
+                        if (parabola_distance(d, after) >
+                            (s.threshold + wobble) * (1.0 + 1e-12) + 1e-3)
+                            continue;
+                    }
                 }
-                g.found.push_back({eu.set, ev.set, static_cast<std::uint32_t>(k)});
+                g.found.push_back({bu.set, bv.set, static_cast<std::uint32_t>(k)});
             }
         }
     }
@@ -395,47 +461,96 @@ struct Pair {
     std::size_t a, b;
     Calls* calls;
 
-    // |r_a - r_b| at t; +inf where either set has no usable state.
-    double range_at(double t) const
+    // |r_a - r_b|^2 at t; +inf where either set has no usable state.
+    double range2_at(double t) const
     {
         Vec pa, va, pb, vb;
         if (!state_at(*s, a, t, pa, va, *calls) || !state_at(*s, b, t, pb, vb, *calls))
             return std::numeric_limits<double>::infinity();
-        return norm(pa - pb);
+        const Vec d = pa - pb;
+        return dot(d, d);
     }
 };
 
-// Golden-section search of the least range on [lo, hi].
-double golden_minimum(const Pair& p, double lo, double hi)
+// Brent's search (parabolic steps through the last three points, golden
+// sections where they fail) of the least squared range on [lo, hi], from
+// x inside it with its value gx. Stops when x lies within 2 tol of both
+// ends of the bracket, which holds the minimum.
+double brent_minimum(const Pair& p, double lo, double hi, double x, double gx)
 {
-    const double r = 0.5 * (std::sqrt(5.0) - 1.0);
-    double x1 = hi - r * (hi - lo), x2 = lo + r * (hi - lo);
-    double f1 = p.range_at(x1), f2 = p.range_at(x2);
-    while (hi - lo > k_time_tolerance) {
-        if (f1 <= f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - r * (hi - lo);
-            f1 = p.range_at(x1);
+    const double golden = 0.3819660112501051, tol = 0.25 * k_time_tolerance;
+    double w = x, v = x, gw = gx, gv = gx, d = 0.0, e = 0.0;
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const double m = 0.5 * (lo + hi);
+        if (std::fabs(x - m) <= 2.0 * tol - 0.5 * (hi - lo)) break;
+        bool parabolic = false;
+        if (std::fabs(e) > tol) {
+            const double r = (x - w) * (gx - gv);
+            double q = (x - v) * (gx - gw);
+            double num = (x - v) * q - (x - w) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0) num = -num;
+            else q = -q;
+            const double previous = e;
+            e = d;
+            if (std::fabs(num) < std::fabs(0.5 * q * previous) && num > q * (lo - x) &&
+                num < q * (hi - x)) {
+                d = num / q;
+                const double u = x + d;
+                if (u - lo < 2.0 * tol || hi - u < 2.0 * tol) d = x < m ? tol : -tol;
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            e = (x < m ? hi : lo) - x;
+            d = golden * e;
+        }
+        const double u = std::fabs(d) >= tol ? x + d : x + (d > 0.0 ? tol : -tol);
+        const double gu = p.range2_at(u);
+        if (gu <= gx) {
+            if (u < x) hi = x;
+            else lo = x;
+            v = w, gv = gw, w = x, gw = gx, x = u, gx = gu;
         } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + r * (hi - lo);
-            f2 = p.range_at(x2);
+            if (u < x) lo = u;
+            else hi = u;
+            if (gu <= gw || w == x) {
+                v = w, gv = gw, w = u, gw = gu;
+            } else if (gu <= gv || v == x || v == w) {
+                v = u, gv = gu;
+            }
         }
     }
-    return 0.5 * (lo + hi);
+    return x;
 }
 
-// The crossing of the threshold between `above` (range >= D) and `below`.
+// The crossing of the threshold between `above` (range >= D) and `below`
+// (range < D), to k_time_tolerance: false position with the stalled end's
+// value halved (Illinois), and a bisection whenever a step fails to halve
+// the bracket.
 double crossing(const Pair& p, double above, double below, double threshold)
 {
+    const double d2 = threshold * threshold;
+    double ha = p.range2_at(above) - d2, hb = p.range2_at(below) - d2;
+    int side = 0;
+    bool bisect = false;
     while (std::fabs(below - above) > k_time_tolerance) {
-        const double mid = 0.5 * (above + below);
-        if (p.range_at(mid) >= threshold) above = mid;
-        else below = mid;
+        const double width = std::fabs(below - above);
+        double t = bisect || !std::isfinite(ha) || !std::isfinite(hb)
+                       ? 0.5 * (above + below)
+                       : (above * hb - below * ha) / (hb - ha);
+        if (!(t > std::min(above, below) && t < std::max(above, below))) t = 0.5 * (above + below);
+        const double ht = p.range2_at(t) - d2;
+        if (ht >= 0.0) {
+            above = t, ha = ht;
+            if (side == 1) hb *= 0.5;
+            side = 1;
+        } else {
+            below = t, hb = ht;
+            if (side == -1) ha *= 0.5;
+            side = -1;
+        }
+        bisect = std::fabs(below - above) > 0.5 * width;
     }
     return 0.5 * (above + below);
 }
@@ -497,7 +612,7 @@ void refine_span(const Screen& s, const std::vector<SetSpan>& spans, const Span&
                           (j < m && std::isfinite(ranges[hi]) &&
                            chord_distance(diff[j], diff[hi]) <= reach);
         if (!near) continue;
-        const double tca = golden_minimum(pair, times[lo], times[hi]);
+        const double tca = brent_minimum(pair, times[lo], times[hi], times[j], ranges[j] * ranges[j]);
         if (tca < k_edge || tca > end - k_edge) continue;
         if (tca - last_tca < k_edge) continue;
         Vec p1, v1, p2, v2;
