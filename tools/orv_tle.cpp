@@ -35,6 +35,8 @@
 #include "input_source.h"
 #include "library_loader.h"
 #include "angles.h"
+#include "conjunction_command.h"
+#include "conjunction_rows.h"
 #include "frame_names.h"
 #include "oem_writer.h"
 #include "ordered_pipeline.h"
@@ -106,6 +108,15 @@ void print_help()
         "                    instead of rows of states, with the columns\n"
         "                    %s\n"
         "  --min-elevation D the elevation a pass exceeds, degrees [0]\n"
+        "  --conjunctions    list every local minimum of the range between two element\n"
+        "                    sets below --threshold within --start to --stop (UTC;\n"
+        "                    --stop one day after --start by default), all sets\n"
+        "                    against all, instead of rows of states, with the columns\n"
+        "                    %s\n"
+        "                    sorted by tca, then by the pair (docs/conjunctions.md)\n"
+        "  --threshold M     the range of --conjunctions, m [5000]\n"
+        "  --primaries FILE  with --conjunctions: each set of FILE against every set\n"
+        "                    of the inputs instead of all against all\n"
         "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
         "  --jobs N          threads that propagate and format, 1 to %d [the\n"
         "                    processors this process may use, here %d]; the output\n"
@@ -124,7 +135,10 @@ void print_help()
         "Pass times are UTC to the millisecond; a pass under way at --start or\n"
         "--stop leaves its rise or set empty. An ephemeris message leaves out the\n"
         "points without a state and names them on standard error. docs/frames.md\n"
-        "has the frames' conventions.\n"
+        "has the frames' conventions. Conjunction times are UTC to the millisecond\n"
+        "(range m, relative_speed m/s, days_since_epoch each set's age at tca); enter\n"
+        "or exit is empty when the range crosses the threshold outside the window or\n"
+        "after a set's last state; such sets are named on standard error.\n"
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
@@ -142,7 +156,8 @@ void print_help()
         "  orv-tle --start 2026-12-21T06:00:00Z --step PT10M --gravity wgs84 \\\n"
         "          examples/catalogue.tle\n"
         "  orv-tle --stop 0 elements.json\n",
-        k_pass_csv_header, k_max_jobs, usable_processors(), columns.columns().c_str());
+        k_pass_csv_header, k_conjunction_csv_header, k_max_jobs, usable_processors(),
+        columns.columns().c_str());
 }
 
 struct Options {
@@ -163,6 +178,9 @@ struct Options {
     bool passes = false;
     double min_elevation = 0.0;  // rad
     bool min_elevation_given = false;
+    bool step_given = false;
+    bool conjunctions = false;   // the conjunctions of the sets instead of rows
+    std::string threshold, primaries;
 };
 
 // LAT,LON,HEIGHT in degrees, degrees east and metres, into rad and m.
@@ -633,6 +651,10 @@ int parse_options(int argc, char** argv, Options& o)
             o.passes = true;
             continue;
         }
+        if (a == "--conjunctions") {
+            o.conjunctions = true;
+            continue;
+        }
         std::string name = a, value;
         const std::size_t eq = a.find('=');
         if (eq != std::string::npos) {
@@ -641,7 +663,7 @@ int parse_options(int argc, char** argv, Options& o)
         } else if (a == "--start" || a == "--stop" || a == "--step" || a == "--gravity" ||
                    a == "--mode" || a == "--format" || a == "--library" || a == "--input-format" ||
                    a == "--jobs" || a == "--frame" || a == "--eop" || a == "--observer" ||
-                   a == "--min-elevation") {
+                   a == "--min-elevation" || a == "--threshold" || a == "--primaries") {
             if (k + 1 >= argc) {
                 std::fprintf(stderr, "orv-tle: %s needs a value\n", a.c_str());
                 return k_exit_usage;
@@ -655,6 +677,11 @@ int parse_options(int argc, char** argv, Options& o)
             o.stop_given = true;
         } else if (name == "--step") {
             o.step = value;
+            o.step_given = true;
+        } else if (name == "--threshold") {
+            o.threshold = value;
+        } else if (name == "--primaries") {
+            o.primaries = value;
         } else if (name == "--library") {
             o.library = value;
         } else if (name == "--gravity") {
@@ -748,6 +775,11 @@ std::string conflict(const Options& o)
     if (o.oem && (o.geometry.geodetic || o.geometry.observer))
         return "--format oem holds states only: --geodetic and --observer do not apply";
     if (o.min_elevation_given && !o.passes) return "--min-elevation applies to --passes only";
+    if (o.conjunctions && (o.passes || o.oem || o.step_given || geometry))
+        return "--conjunctions lists events: --step, --format oem, --frame, --eop, --geodetic, "
+               "--observer and --passes do not apply";
+    if (!o.conjunctions && (!o.threshold.empty() || !o.primaries.empty()))
+        return "--threshold and --primaries apply to --conjunctions only";
     return "";
 }
 
@@ -767,6 +799,23 @@ int main(int argc, char** argv)
     if (!error.empty()) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
+    }
+    if (options.conjunctions) {
+        ConjunctionCommand command;
+        command.inputs = options.inputs;
+        command.primaries = options.primaries;
+        command.start = options.start;
+        command.stop = options.stop;
+        command.threshold = options.threshold;
+        command.gravity_code = options.gravity_code;
+        command.mode_code = options.mode_code;
+        command.format = options.format;
+        command.format_given = options.format_given;
+        command.input_format = options.input_format;
+        command.strict = options.strict;
+        command.jobs = options.jobs;
+        command.library = options.library;
+        return run_conjunctions(command);
     }
     TimeGrid grid;
     if (!make_time_grid(options.start, options.stop_given ? options.stop : std::string(),
