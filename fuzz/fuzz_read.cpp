@@ -11,6 +11,8 @@
 //   3. through the C interface, Orv_tools_read_text (from text in memory,
 //      the form named), with a message buffer too small for most messages;
 //   4. the same with strict set, which stops at the first rejected record.
+// An input beyond a bound of the reads (a line longer than 4096 bytes, a
+// NUL byte in JSON or XML) fails the same way in all four.
 // Every rejected record must carry a one-line message that starts with the
 // name of the source; every set handed on must be in the library's units
 // with finite values and a consistent epoch. AddressSanitizer catches
@@ -57,6 +59,7 @@ struct Outcome {
     std::vector<ElementSet> sets;
     std::vector<std::string> messages;
     std::vector<bool> rejected;  // per record, in input order
+    std::string failure;         // why the input failed after those records, if it did
 };
 
 InputFormat target_format()
@@ -102,13 +105,28 @@ void check_set(const ElementSet& s, std::size_t record)
         if (!std::isfinite(v)) fail("a set handed on with a value that is not finite", record);
 }
 
+void read_records(InputSource& in, InputFormat format, std::size_t bytes, Outcome& out);
+
 // Every record of `in`, `bytes` long, through the reader of `format`.
 Outcome read_all(InputSource& in, InputFormat format, std::size_t bytes)
+{
+    Outcome out;
+    try {
+        read_records(in, format, bytes, out);
+    } catch (const InputError& e) {
+        // A bound of the reads (a long line, a NUL byte in a document).
+        out.failure = e.message(k_source);
+        check_message(out.failure, out.rejected.size() + 1);
+    }
+    return out;
+}
+
+// The records of `in` into `out` until the end or an InputError.
+void read_records(InputSource& in, InputFormat format, std::size_t bytes, Outcome& out)
 {
     std::string error;
     std::unique_ptr<ElementReader> reader = make_element_reader(in, k_source, format, error);
     if (!reader) fail("no reader for text that can be read", 0, error);
-    Outcome out;
     ElementSet set;
     std::string message;
     for (;;) {
@@ -129,7 +147,6 @@ Outcome read_all(InputSource& in, InputFormat format, std::size_t bytes)
             out.rejected.push_back(false);
         }
     }
-    return out;
 }
 
 void compare(const Outcome& a, const Outcome& b, const char* what)
@@ -138,6 +155,7 @@ void compare(const Outcome& a, const Outcome& b, const char* what)
     for (std::size_t k = 0; k < a.sets.size(); ++k)
         if (!same_set(a.sets[k], b.sets[k])) fail(what, k + 1, "element sets differ");
     if (a.messages != b.messages) fail(what, 0, "messages differ");
+    if (a.failure != b.failure) fail(what, 0, "failures differ");
 }
 
 int32_t format_code(InputFormat format)
@@ -164,6 +182,14 @@ void check_c_interface(const uint8_t* data, std::size_t size, InputFormat format
                             strict ? 1 : 0, &sets, message, k_short_buffer);
     if (message[k_short_buffer] != 'x') fail("a message written past its buffer", 0);
     if (std::memchr(message, '\0', k_short_buffer) == nullptr) fail("a message not terminated", 0);
+    // A failure ends the read with nothing, unless strict stopped before it.
+    const bool stopped_before = strict && !expected.messages.empty();
+    if (!expected.failure.empty() && !stopped_before) {
+        if (status != ORV_TOOLS_FAILED || sets != nullptr) fail("C read of an input that fails", 0);
+        if (expected.failure.compare(0, k_short_buffer - 1, message) != 0)
+            fail("C message is not the failure cut", 0);
+        return;
+    }
     if (sets == nullptr) fail("Orv_tools_read_text read nothing from text", 0, message);
 
     // What the C interface holds: all records, or those up to the first

@@ -158,6 +158,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const double* el = &out.el[6 * i];
         if (!known_status(s)) fail("unknown point status", p);
 
+        // Inputs outside the domain have their own statuses; other inputs
+        // that are not finite give -999 with NaN in every slot, and leave
+        // what later points repeat as it was.
+        const std::size_t set = init_mode == 1 ? 0 : i;
+        const double mm = elements.v[6][set], ecc = elements.v[1][set];
+        bool finite_in = std::isfinite(time[i]);
+        for (auto& a : elements.v) finite_in = finite_in && std::isfinite(a[set]);
+        const int32_t domain = !(mm > 0.0 && std::isfinite(mm)) ? 2
+                             : !(ecc >= 0.0 && ecc < 1.0)        ? 1
+                             : !finite_in                        ? -999
+                                                                 : 0;
+        if (domain != 0 && s != domain) fail("an input outside the domain without its status", p);
+        if (domain == -999) {
+            if (!(all_nan(pos, 3) && all_nan(vel, 3) && all_nan(el, 6)))
+                fail("a point with inputs that are not finite has a number", p);
+            continue;
+        }
+        if ((s == 0 || s == 6) && !(all_finite(pos, 3) && all_finite(vel, 3)))
+            fail("a success or decay with a state that is not finite", p);
+
         if (s >= 1 && s <= 4 && pv_known) {
             if (pv_initial ? !(all_nan(pos, 3) && all_nan(vel, 3))
                            : !(same(pos, last_pv_pos, 3) && same(vel, last_pv_vel, 3)))
@@ -180,9 +200,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         }
 
         // Finite inputs and outputs: what a success must look like.
-        const std::size_t set = init_mode == 1 ? 0 : i;
-        bool finite_in = std::isfinite(time[i]);
-        for (auto& a : elements.v) finite_in = finite_in && std::isfinite(a[set]);
         const bool finite_out = all_finite(pos, 3) && all_finite(vel, 3) && all_finite(el, 6);
         // (A decayed point is not bounded the other way: a negative model
         // radius also counts as decayed and puts the position anywhere.)

@@ -5,8 +5,8 @@ the regression inputs (fuzz/regressions/<target>/).
 Seeds of the exports' targets follow the input layout of fuzz_input.h: code
 selector bytes, a count byte, and doubles with tag 0 followed by eight
 little-endian bytes. They are realistic orbits of every kind. Seeds of the
-readers' targets (read_tle, read_json, read_csv, read_xml, read_kvn) are
-files of that form, valid and broken. Run from anywhere; rewrites the seeds.
+readers' targets (read_tle, read_json, read_csv, read_xml, read_kvn, eop)
+are files of that form, valid and broken. Run from anywhere; rewrites the seeds.
 """
 import math
 import os
@@ -352,5 +352,46 @@ def write_reader_seeds():
           ("EPOCH,NORAD_CAT_ID\n" + "a" * 150000 + '"' * 150000 + "\n").encode(), "regressions")
 
 
+
+# ---------------------------------------------------------------------------
+# Seeds of the Earth orientation reader: IERS finals files, valid and broken.
+
+def eop_row(mjd, x, y, ut1, date="170101"):
+    """A row of a finals file: Bulletin A's pole x, y (arcsec) and UT1-UTC (s)."""
+    return ("%s %8.2f I %9.6f 0.000030 %9.6f 0.000030  I%10.7f 0.0000080  1.4400 0.0060  I"
+            "    -0.115    0.060    -0.062    0.060\n" % (date, mjd, x, y, ut1))
+
+
+def eop_seeds():
+    # Across the leap second at the end of 2016, then dates alone.
+    rows = [eop_row(57750 + k, 0.0335 + 0.0015 * k, 0.274 + 0.001 * k,
+                    (-0.587 - 0.0014 * k) if k < 4 else (0.4127 - 0.0014 * k))
+            for k in range(8)]
+    dates = "170106 57758.00\n170107 57759.00\n"
+    good = "".join(rows) + dates
+    yield "good", good
+    yield "crlf", good.replace("\n", "\r\n")
+    yield "one_row", rows[4]
+    yield "cut_field", rows[0] + rows[1][:62] + "\n"
+    yield "cut_row", rows[0] + rows[1][:30] + "\n" + rows[2]
+    yield "nan", rows[0] + rows[1][:58] + "       nan" + rows[1][68:]
+    yield "blank_line", rows[0] + "\n" + "".join(rows[1:])
+    yield "gap", rows[0] + "".join(rows[2:])
+    yield "dates_between", rows[0] + "170102 57751.00\n" + "".join(rows[2:])
+    yield "ut1_5s", eop_row(57754, 0.03962, 0.27798, 5.0)
+    yield "pole_99", eop_row(57754, 99.0, 0.27798, 0.40727)
+
+
+def write_eop_seeds():
+    for name, text in eop_seeds():
+        write("eop", name, text.encode())
+    # Regression input: a control byte in a field was written raw into the
+    # message that quotes the field.
+    write("eop", "control_byte_in_field",
+          eop_row(57754, 0.03962, 0.27798, 0.40727).replace("57754.00", "5775\x14.00").encode(),
+          "regressions")
+
+
 if __name__ == "__main__":
     main()
+    write_eop_seeds()

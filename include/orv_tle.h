@@ -119,17 +119,25 @@ ORV_TLE_API void Orv_tle_getconst(const int32_t *gravity_code, double *radius,
  *   16 elements      double[6*count] out  osculating elements of point i
  *                                at 6i..6i+5: semi-major axis (m),
  *                                eccentricity, inclination, argument of
- *                                perigee, node, mean anomaly (rad)
+ *                                perigee, node, mean anomaly (rad); may be
+ *                                NULL when not wanted (note 7)
  *   17 point_status  int32[count]    out  status of point i:
  *                                  0    success
- *                                  1    mean eccentricity out of range
- *                                  2    mean motion not positive
+ *                                  1    mean eccentricity out of range:
+ *                                       not in [0, 1) (NaN included) as
+ *                                       given, or grown out of it
+ *                                  2    mean motion not positive: as given
+ *                                       not a positive finite number, or
+ *                                       become so under drag
  *                                  3    perturbed eccentricity out of range
  *                                  4    semi-latus rectum negative
  *                                  6    decayed (state still computed)
  *                                  -999 osculating elements not defined
  *                                       (zero vector, zero angular
- *                                       momentum or eccentricity > 0.99)
+ *                                       momentum or eccentricity > 0.99),
+ *                                       or no finite state: an epoch,
+ *                                       angle, B* or time that is not
+ *                                       finite, or a state that overflows
  *   18 status        int32   out 0; -1 for an invalid gravity_code,
  *                                mode_code or init_mode (then nothing else
  *                                is written)
@@ -161,11 +169,23 @@ ORV_TLE_API void Orv_tle_getconst(const int32_t *gravity_code, double *radius,
  *      (one-day) of |time|. A time of 1e9 s (32 years) costs 2 to 5 ms,
  *      1e12 s a few seconds, and the largest finite time that still steps
  *      (just below 2^63 minutes, 5.5e20 s) some 30 to 90 years. Infinite
- *      or NaN times and times of 2^63 minutes or more take no step and give
- *      non-finite results in finite time.
+ *      or NaN times are not propagated (note 7); times of 2^63 minutes or
+ *      more take no step and give -999 in finite time.
  *   6. Every NaN written to pos, vel and elements is the positive quiet
  *      NaN, whatever input or arithmetic produced it, so a point gives the
  *      same bits wherever it stands in the arrays.
+ *   7. Inputs outside the model's domain are answered before any
+ *      propagation: a mean motion that is not a positive finite number
+ *      gives status 2 and an eccentricity outside [0, 1) status 1, with
+ *      slots repeated as note 3 says. Otherwise an epoch, angle, B* or time
+ *      that is not finite gives -999 with NaN in every slot of the point.
+ *      Such points are not propagated, so with init_mode 1 they leave the
+ *      record of later points as it was. A success or decay whose state is
+ *      not finite is reported as -999. No point with status 0 or 6 has a
+ *      state that is not finite.
+ *   8. With elements NULL no elements are formed and no point gets -999
+ *      from their conversion; pos, vel and the other statuses are those of
+ *      the same call with elements, bit for bit.
  */
 ORV_TLE_API void Orv_tle_sgp4(const int32_t *init_mode, const double *epoch,
                               const double *ecc, const double *incl,
@@ -197,8 +217,14 @@ ORV_TLE_API void Orv_tle_sgp4(const int32_t *init_mode, const double *epoch,
  *
  * Notes:
  *   1. Entry i of the outputs belongs to entry i of the inputs.
- *   2. Values are not checked: an eccentricity of 1 or more, or a mean
- *      motion of 0 or less, gives a meaningless (mostly non-finite) entry.
+ *   2. There is no status per entry: values are not checked. An entry
+ *      whose mean motion is not a positive finite number, or whose
+ *      eccentricity is outside [0, 1), gives values of no meaning: NaN
+ *      for a negative, NaN or infinite mean motion and for an eccentricity
+ *      of 1 or more or NaN; an infinite axis and a zero mean motion for a
+ *      zero mean motion; finite numbers for a negative eccentricity. A
+ *      caller that cannot exclude such inputs checks them itself, as
+ *      Orv_tle_sgp4 does with its statuses 2 and 1.
  *   3. The conversion is the one the propagator applies when it is
  *      initialised.
  *   4. Every NaN written is the positive quiet NaN.

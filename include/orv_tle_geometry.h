@@ -108,14 +108,22 @@ typedef struct Orv_tools_eop Orv_tools_eop;
  *   eop           the table; NULL on failure. Free with Orv_tools_eop_free.
  *   message       on failure, why ("<file>:<line>: <what>")
  * Status:
- *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (the file cannot be read, a row is
- *   malformed, the days have a gap, no row has values)
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (the file cannot be read or is a
+ *   directory, it is larger than 16 MiB, a line is longer than 4096 bytes,
+ *   a row is malformed, the days have a gap, no row has values); the
+ *   message names the line at fault
  *
  * Notes:
- *   1. Bulletin A's values are read (pole x columns 19-27, y 38-46, UT1 -
- *      UTC 59-68, by the day's MJD in columns 8-15), predictions
- *      included; Bulletin B's columns are not. Rows without values (the
- *      last dates of a file) are skipped.
+ *   1. Bulletin A's values are read (pole x columns 19-27, y 38-46, in
+ *      arcsec with 6 decimals; UT1 - UTC 59-68, in s with 7 decimals; by
+ *      the day's MJD in columns 8-15), predictions included; Bulletin B's
+ *      columns are not. Rows without values (the last dates of a file) and
+ *      blank lines at the end are skipped.
+ *   2. A row is malformed when a value is cut short, blank beside the
+ *      others, not written in that form (nan, inf, other decimals), or
+ *      not plausible: |UT1 - UTC| must be below 1 s, |x| and |y| below 1
+ *      arcsec. A blank line or a row without values followed by a row
+ *      with values is malformed too.
  */
 ORV_TOOLS_API int32_t Orv_tools_eop_read_file(const char *path, Orv_tools_eop **eop,
                                               char *message, size_t message_size);

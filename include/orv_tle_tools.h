@@ -87,8 +87,15 @@ typedef struct Orv_tools_sets Orv_tools_sets;
  *   ORV_TOOLS_REJECTED  some records rejected; every message is kept in
  *                       the sets (Orv_tools_sets_error), the good sets read
  *                       (with strict, those before the first rejected one)
- *   ORV_TOOLS_FAILED    the file cannot be opened or read, the form cannot
- *                       be parsed by this build, or an argument is invalid
+ *   ORV_TOOLS_FAILED    the file cannot be opened or read (a directory,
+ *                       an I/O error), it is larger than 512 MiB (536870912
+ *                       bytes), a line (a CSV row) is longer than 4096
+ *                       bytes, a JSON or XML input holds a NUL byte (as a
+ *                       device such as /dev/zero does), the form cannot be
+ *                       parsed by this build, memory ran out, or an
+ *                       argument is invalid; the sets read before are
+ *                       dropped. The message names the file, and the line
+ *                       where it concerns one.
  */
 ORV_TOOLS_API int32_t Orv_tools_read_file(const char *path, int32_t format, int32_t strict,
                                           Orv_tools_sets **sets, char *message,
@@ -217,10 +224,11 @@ ORV_TOOLS_API const char *Orv_tools_library_path(const Orv_tools_library *librar
  *   elements      6*S*T, osculating elements (m, rad), as Orv_tle_sgp4;
  *                 may be NULL
  *   point_status  S*T, the statuses of Orv_tle_sgp4
- *   message       on failure, why
+ *   message       on failure, why, naming the argument
  * Status:
- *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (an invalid code or argument: nothing
- *   is written)
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (an invalid code or argument: a NULL
+ *   handle, a negative count or jobs, a NULL time or output array with
+ *   count > 0; nothing is written)
  *
  * The time of a point, in seconds, is minutes[t] * 60; every value equals
  * the value of a direct call of Orv_tle_sgp4 for the same set and times.
@@ -234,7 +242,8 @@ ORV_TOOLS_API int32_t Orv_tools_propagate_minutes(
  * Orv_tools_propagate_utc: every set of `sets` at the same UTC instants;
  * as Orv_tools_propagate_minutes, with the times given as T instants
  * (utc_day[t], utc_second[t]). The time since a set's epoch is the one of
- * Orv_tools_seconds_since_epoch.
+ * Orv_tools_seconds_since_epoch. A day outside the years 0 to 9999
+ * (-712223 to 2940201) fails, with a message naming it.
  */
 ORV_TOOLS_API int32_t Orv_tools_propagate_utc(
     const Orv_tools_library *library, const Orv_tools_sets *sets, int32_t gravity_code,
@@ -247,7 +256,9 @@ ORV_TOOLS_API int32_t Orv_tools_propagate_utc(
  * (utc_day[t], utc_second[t]), t < count, since the epoch of set `index`,
  * in s, into seconds[t]: the difference of days times 86400 plus the
  * difference of seconds into the day, each exact as read.
- * Status: ORV_TOOLS_OK, or ORV_TOOLS_FAILED for an index out of range.
+ * Status: ORV_TOOLS_OK, or ORV_TOOLS_FAILED for an index out of range, a
+ * negative count, a NULL array, or a day outside the years 0 to 9999
+ * (-712223 to 2940201); nothing is written then.
  */
 ORV_TOOLS_API int32_t Orv_tools_seconds_since_epoch(const Orv_tools_sets *sets, int64_t index,
                                                     const int64_t *utc_day,

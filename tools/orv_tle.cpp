@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -147,7 +149,9 @@ void print_help()
         "  0  every element set was propagated and every row written\n"
         "  1  some element sets or records were rejected (reported on standard\n"
         "     error); the rows of all others were written\n"
-        "  2  a usage error, an input that cannot be opened or read, a library that\n"
+        "  2  a usage error, an input that cannot be opened or read (a directory, a\n"
+        "     file over 512 MiB, a line over 4096 bytes, a NUL byte in JSON or XML),\n"
+        "     an Earth orientation file with a bad row, no memory, a library that\n"
         "     cannot be loaded or refuses the call, or output that cannot be written\n"
         "     (a full disk, a closed pipe, an error on closing): one line on\n"
         "     standard error names the cause\n"
@@ -243,16 +247,29 @@ public:
     Item next(ElementSet& set, std::string& message)
     {
         for (;;) {
-            if (!reader_) {
-                if (input_ == options_.inputs.size()) return Item::end;
-                if (!open(options_.inputs[input_], message)) {
-                    input_ = options_.inputs.size();
-                    return Item::failed;
+            try {
+                if (!reader_) {
+                    if (input_ == options_.inputs.size()) return Item::end;
+                    if (!open(options_.inputs[input_], message)) {
+                        input_ = options_.inputs.size();
+                        return Item::failed;
+                    }
                 }
+                const ElementReader::Result r = reader_->next(set, message);
+                if (r == ElementReader::Result::set) return Item::set;
+                if (r == ElementReader::Result::rejected) return Item::rejected;
+            } catch (const InputError& e) {
+                // An input that cannot be read on ends the run.
+                message = "orv-tle: " + e.message(name_);
+                close();
+                input_ = options_.inputs.size();
+                return Item::failed;
+            } catch (const std::bad_alloc&) {
+                message = "orv-tle: " + name_ + ": out of memory while reading it";
+                close();
+                input_ = options_.inputs.size();
+                return Item::failed;
             }
-            const ElementReader::Result r = reader_->next(set, message);
-            if (r == ElementReader::Result::set) return Item::set;
-            if (r == ElementReader::Result::rejected) return Item::rejected;
             close();
             ++input_;
         }
@@ -262,6 +279,7 @@ private:
     bool open(const std::string& input, std::string& message)
     {
         const bool from_stdin = input == "-";
+        name_ = from_stdin ? std::string("<stdin>") : input;
         file_ = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
         if (file_ == nullptr) {
             message = "orv-tle: " + input + ": " + std::strerror(errno);
@@ -271,8 +289,7 @@ private:
         bytes_ = std::make_unique<InputSource>(file_);
         const InputFormat format = options_.format_given ? options_.input_format : bytes_->detect();
         std::string error;
-        reader_ = make_element_reader(*bytes_, from_stdin ? std::string("<stdin>") : input, format,
-                                      error);
+        reader_ = make_element_reader(*bytes_, name_, format, error);
         if (!reader_) {
             close();
             message = "orv-tle: " + error;
@@ -291,6 +308,7 @@ private:
 
     const Options& options_;
     std::size_t input_ = 0;
+    std::string name_;  // of the input being read, for messages
     std::FILE* file_ = nullptr;
     bool owns_file_ = false;
     std::unique_ptr<InputSource> bytes_;
@@ -348,6 +366,20 @@ struct Batch {
     }
 };
 
+// What the exception being handled says: called in a catch block.
+std::string failure_text()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
+
 // Writes text on standard output; false, with the reason in errno, when it
 // cannot.
 bool write_all(const std::string& text)
@@ -378,10 +410,40 @@ public:
 
         const int workers = options_.jobs > 0 ? options_.jobs : usable_processors();
         std::vector<Batch> batches(workers <= 1 ? 1 : k_batches_per_worker * workers + 2);
+        // What the steps throw (no memory, most of all) ends the run with a
+        // message, as a failed input does; it must not leave the pipeline
+        // while its threads run.
         run_in_order(
-            workers, batches.size(), [&](std::size_t k) { return make(batches[k]); },
-            [&](std::size_t k) { work(batches[k]); },
-            [&](std::size_t k) { return finish(batches[k]); });
+            workers, batches.size(),
+            [&](std::size_t k) {
+                try {
+                    return make(batches[k]);
+                } catch (...) {
+                    Batch& b = batches[k];
+                    b.clear();
+                    b.message = "orv-tle: " + failure_text();
+                    b.exit_status = k_exit_failed;
+                    b.stops = input_over_ = true;
+                    return true;
+                }
+            },
+            [&](std::size_t k) {
+                try {
+                    work(batches[k]);
+                } catch (...) {
+                    batches[k].error = "orv-tle: " + failure_text();
+                }
+            },
+            [&](std::size_t k) {
+                try {
+                    return finish(batches[k]);
+                } catch (...) {
+                    progress_.clear();
+                    std::fprintf(stderr, "orv-tle: %s\n", failure_text().c_str());
+                    exit_status_ = k_exit_failed;
+                    return false;
+                }
+            });
         if (write_failed_) return write_failed(write_error_);
 
         text.clear();
@@ -785,7 +847,8 @@ std::string conflict(const Options& o)
 
 }  // namespace
 
-int main(int argc, char** argv)
+// The command; main() is its guard.
+int run_command(int argc, char** argv)
 {
     Options options;
     const int parsed = parse_options(argc, argv, options);
@@ -846,4 +909,19 @@ int main(int argc, char** argv)
         normalised(days_from_civil(1970, 1, 1), static_cast<double>(since_1970.count()));
     Run run(options, grid, orv, loaded, geometry, now);
     return run.execute();
+}
+
+// Whatever the command throws (no memory, a thread that cannot be started)
+// ends it with exit status 2 and one line on standard error. SIGINT keeps
+// its default action, which ends every thread at once: the exit status is
+// that of a process killed by SIGINT (130 in a shell).
+int main(int argc, char** argv)
+{
+    try {
+        return run_command(argc, argv);
+    } catch (...) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "orv-tle: %s\n", failure_text().c_str());
+        return k_exit_failed;
+    }
 }

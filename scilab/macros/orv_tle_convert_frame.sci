@@ -24,6 +24,8 @@ function [pos_out, vel_out] = orv_tle_convert_frame(from, to, utc, pos, vel, eop
         error(msprintf("%s: Wrong size for input argument #3 (utc): 1 or %d instants expected (as pos, #4), %d given.", ..
             fname, n, times));
     end
+    orv_tle_check_room(fname, [6 * times, 3 * n, 3 * n, 3 * n, 3 * n], 4, "pos", ..
+        msprintf("3x%d", n));
     eop_path = "";
     if argn(2) == 6 then
         eop_path = orv_tle_check_string(fname, eop_file, 6, "eop_file");
@@ -35,8 +37,8 @@ function [pos_out, vel_out] = orv_tle_convert_frame(from, to, utc, pos, vel, eop
         pos, 11, "d", vel, 12, "d", ..
         "out", [3, n], 13, "d", [3, n], 14, "d", [1, 1], 15, "i");
     if status <> 0 then
-        error(msprintf("%s: Orv_tools_convert_frame failed (status %d): an instant beyond any calendar, or a host library built without ERFA.", ..
-            fname, status));
+        error(msprintf("%s: Orv_tools_convert_frame failed (status %d): an instant beyond any calendar, or a host library built without ERFA; %s given.", ..
+            fname, status, orv_tle_instants_given(day, second)));
     end
     pos_out = matrix(pos_out, 3, n);
     vel_out = matrix(vel_out, 3, n);

@@ -6,6 +6,7 @@ function [lat, lon, height] = orv_tle_geodetic(pos)
     orv_tle_check_linked(fname, "Orv_tools_geodetic");
     pos = orv_tle_check_states(fname, pos, 1, "pos");
     n = size(pos, 2);
+    orv_tle_check_room(fname, [3 * n, n, n, n], 1, "pos", msprintf("3x%d", n));
     [lat, lon, height, status] = call("Orv_tools_geodetic", ..
         n, 1, "i", pos, 2, "d", ..
         "out", [1, n], 3, "d", [1, n], 4, "d", [1, n], 5, "d", [1, 1], 6, "i");

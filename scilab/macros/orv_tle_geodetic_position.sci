@@ -10,6 +10,10 @@ function pos = orv_tle_geodetic_position(lat, lon, height)
     orv_tle_check_length(fname, lon, 2, "lon", n, "as lat, #1");
     height = orv_tle_check_row(fname, height, 3, "height");
     orv_tle_check_length(fname, height, 3, "height", n, "as lat, #1");
+    orv_tle_check_range(fname, lat, 1, "lat", -90, 90, "Latitudes");
+    orv_tle_check_finite(fname, lon, 2, "lon", "longitudes");
+    orv_tle_check_finite(fname, height, 3, "height", "heights");
+    orv_tle_check_room(fname, [n, n, n, 3 * n], 1, "lat", msprintf("1x%d", n));
     [pos, status] = call("Orv_tools_geodetic_position", ..
         n, 1, "i", orv_tle_radians(lat), 2, "d", orv_tle_radians(lon), 3, "d", height, 4, "d", ..
         "out", [3, n], 5, "d", [1, 1], 6, "i");

@@ -13,12 +13,13 @@ function [az, el, range, range_rate] = orv_tle_look_angles(observer, pos, vel)
         error(msprintf("%s: Wrong size for input argument #3 (vel): 3x%d expected (as pos, #2), 3x%d given.", ..
             fname, n, size(vel, 2)));
     end
+    orv_tle_check_room(fname, [3 * n, 3 * n, n, n, n, n], 2, "pos", msprintf("3x%d", n));
     [az, el, range, range_rate, status] = call("Orv_tools_look_angles", ..
         place, 1, "d", n, 2, "i", pos, 3, "d", vel, 4, "d", ..
         "out", [1, n], 5, "d", [1, n], 6, "d", [1, n], 7, "d", [1, n], 8, "d", [1, 1], 9, "i");
     if status <> 0 then
-        error(msprintf("%s: Wrong value for input argument #1 (observer): A latitude in [-90, 90] and a finite longitude and height expected, [%s] given (Orv_tools_look_angles status %d).", ..
-            fname, strcat(string(observer(:)'), ", "), status));
+        error(msprintf("%s: Orv_tools_look_angles failed (status %d): a host library built without ERFA.", ..
+            fname, status));
     end
     az = orv_tle_degrees_0_360(matrix(az, 1, n));
     el = orv_tle_degrees(matrix(el, 1, n));

@@ -16,15 +16,17 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     if argn(2) >= 5 then
         min_elevation = orv_tle_check_real(fname, min_elevation, 5, "min_elevation");
         if size(min_elevation, "*") <> 1 then
-            error(msprintf("%s: Wrong size for input argument #5 (min_elevation): A scalar expected.", fname));
+            error(msprintf("%s: Wrong size for input argument #5 (min_elevation): A scalar expected, %dx%d given.", ..
+                fname, size(min_elevation, 1), size(min_elevation, 2)));
         end
+        orv_tle_check_range(fname, min_elevation, 5, "min_elevation", -90, 90, "Degrees");
         min_rad = orv_tle_radians(min_elevation);
     end
     if argn(2) >= 6 then
-        gravity = orv_tle_check_code(fname, gravity_code, 6, "gravity_code");
+        gravity = orv_tle_check_choice(fname, gravity_code, 6, "gravity_code", [72, 84, 721]);
     end
     if argn(2) >= 7 then
-        mode_number = orv_tle_check_code(fname, mode_code, 7, "mode_code");
+        mode_number = orv_tle_check_choice(fname, mode_code, 7, "mode_code", [0, 1]);
     end
     if argn(2) == 8 then
         eop_path = orv_tle_check_string(fname, eop_file, 8, "eop_file");
@@ -52,6 +54,8 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
                 break
             end
             capacity = found;
+            orv_tle_check_room(fname, 9 * capacity, 4, "stop", ..
+                msprintf("A window of %d passes of element set %d", found, k));
         end
         table = matrix(table, 9, capacity);
         index = [index, k * ones(1, found)];
@@ -70,23 +74,32 @@ function [elements, split] = orv_tle_passes_sets(fname, sets)
     names = ["epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar"];
     if typeof(sets) == "st" then
         if size(sets, "*") <> 1 | ~and(isfield(sets, names)) then
-            error(msprintf("%s: Wrong value for input argument #1 (sets): A struct with fields %s expected.", ..
-                fname, strcat(names, ", ")));
+            missing = names(~isfield(sets, names));
+            if missing == [] then
+                given = msprintf("%dx%d struct", size(sets, 1), size(sets, 2));
+            else
+                given = "a struct without " + strcat(missing, ", ");
+            end
+            error(msprintf("%s: Wrong value for input argument #1 (sets): A struct with fields %s expected, %s given.", ..
+                fname, strcat(names, ", "), given));
         end
         n = size(sets.epoch, "*");
         elements = zeros(8, n);
         for f = 1:8
             value = sets(names(f));
             if type(value) <> 1 | ~isreal(value) | size(value, "*") <> n then
-                error(msprintf("%s: Wrong value for input argument #1 (sets): Field %s of %d reals expected.", ..
-                    fname, names(f), n));
+                error(msprintf("%s: Wrong value for input argument #1 (sets): Field %s of %d reals expected, %s given.", ..
+                    fname, names(f), n, orv_tle_kind(value)));
             end
             elements(f, :) = matrix(value, 1, n);
         end
         if and(isfield(sets, ["epoch_day", "epoch_fraction"])) then
-            if size(sets.epoch_day, "*") <> n | size(sets.epoch_fraction, "*") <> n then
-                error(msprintf("%s: Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of %d reals expected.", ..
-                    fname, n));
+            for field = ["epoch_day", "epoch_fraction"]
+                value = sets(field);
+                if type(value) <> 1 | ~isreal(value) | size(value, "*") <> n then
+                    error(msprintf("%s: Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of %d reals expected, %s %s given.", ..
+                        fname, n, field, orv_tle_kind(value)));
+                end
             end
             split = [matrix(sets.epoch_day, 1, n); matrix(sets.epoch_fraction, 1, n)];
             return
@@ -98,8 +111,8 @@ function [elements, split] = orv_tle_passes_sets(fname, sets)
     elseif type(sets) == 1 & isreal(sets) & (size(sets, 1) == 8 | and(size(sets) == [1, 8])) then
         elements = matrix(sets, 8, -1);
     else
-        error(msprintf("%s: Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected.", ..
-            fname));
+        error(msprintf("%s: Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected, %s given.", ..
+            fname, orv_tle_kind(sets)));
     end
     // Without the epochs as read, the split of each epoch.
     split = [floor(elements(1, :)); elements(1, :) - floor(elements(1, :))];

@@ -5,16 +5,15 @@ function sets = orv_tle_read(path, format)
     orv_tle_check_count(fname, argn(2), 1, 2);
     orv_tle_check_linked(fname, ["Orv_tools_read_count", "Orv_tools_read_arrays", ..
         "Orv_tools_read_epochs"]);
-    if type(path) <> 10 | size(path, "*") <> 1 then
-        error(msprintf("%s: Wrong type for input argument #1 (path): A single string expected.", fname));
-    end
+    path = orv_tle_check_string(fname, path, 1, "path");
     // The codes ORV_TOOLS_FORMAT_* of the host library, in this order from 0.
     formats = ["auto", "tle", "json", "csv", "xml", "kvn"];
     format_code = 0;
     if argn(2) == 2 then
-        if type(format) <> 10 | size(format, "*") <> 1 | ~or(format == formats) then
-            error(msprintf("%s: Wrong value for input argument #2 (format): one of ""%s"" expected.", ..
-                fname, strcat(formats, """, """)));
+        format = orv_tle_check_string(fname, format, 2, "format");
+        if ~or(format == formats) then
+            error(msprintf("%s: Wrong value for input argument #2 (format): one of ""%s"" expected, ""%s"" given.", ..
+                fname, strcat(formats, """, """), format));
         end
         format_code = find(format == formats) - 1;
     end
@@ -32,6 +31,8 @@ function sets = orv_tle_read(path, format)
     if status <> ok & status <> rejected then
         error(msprintf("%s: %s", fname, message));
     end
+    orv_tle_check_room(fname, [n * ones(1, 9), names_size / 8 + 1, messages_size / 8 + 1], ..
+        1, "path", msprintf("%s, of %d sets,", path, n));
     [count, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, catalog, ..
         names, status, message] = call("Orv_tools_read_arrays", ..
         path, 1, "c", format_code, 2, "i", strict, 3, "i", n, 4, "i", ..

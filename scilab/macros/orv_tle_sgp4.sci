@@ -5,11 +5,7 @@ function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, inc
     fname = "orv_tle_sgp4";
     orv_tle_check_count(fname, argn(2), 12, 12);
     orv_tle_check_linked(fname, "Orv_tle_sgp4");
-    init = orv_tle_check_code(fname, init_mode, 1, "init_mode");
-    if init <> 1 & init <> 2 then
-        error(msprintf("%s: Wrong value for input argument #1 (init_mode): 1 or 2 expected, %d given.", ..
-            fname, init));
-    end
+    init = orv_tle_check_choice(fname, init_mode, 1, "init_mode", [1, 2]);
     time = orv_tle_check_row(fname, time, 10, "time");
     n = size(time, 2);
     if init == 1 then
@@ -25,8 +21,10 @@ function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, inc
         elements(k) = orv_tle_check_row(fname, elements(k), k + 1, names(k));
         orv_tle_check_length(fname, elements(k), k + 1, names(k), columns, reason);
     end
-    gravity = orv_tle_check_code(fname, gravity_code, 11, "gravity_code");
-    mode_number = orv_tle_check_code(fname, mode_code, 12, "mode_code");
+    gravity = orv_tle_check_choice(fname, gravity_code, 11, "gravity_code", [72, 84, 721]);
+    mode_number = orv_tle_check_choice(fname, mode_code, 12, "mode_code", [0, 1]);
+    orv_tle_check_room(fname, [n, 8 * columns, 3 * n, 3 * n, 6 * n, n], 10, "time", ..
+        msprintf("1x%d", n));
 
     [pos, vel, osc, point_status, status] = call("Orv_tle_sgp4", ..
         init, 1, "i", elements(1), 2, "d", elements(2), 3, "d", elements(3), 4, "d", ..
@@ -43,4 +41,10 @@ function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, inc
     vel = matrix(vel, 3, n);
     osc = matrix(osc, 6, n);
     point_status = matrix(point_status, 1, n);
+    // A point that failed (1 to 4) has no state, one of -999 no elements:
+    // the library repeats an earlier point's there.
+    no_state = find(point_status >= 1 & point_status <= 4);
+    pos(:, no_state) = %nan;
+    vel(:, no_state) = %nan;
+    osc(:, [no_state, find(point_status == -999)]) = %nan;
 endfunction

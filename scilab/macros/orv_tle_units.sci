@@ -31,6 +31,7 @@ function y = orv_tle_angles(code, x)
         return
     end
     orv_tle_check_linked("orv_tle_angles", "Orv_tools_angles");
+    orv_tle_check_room("orv_tle_angles", [n, n], 1, "x", msprintf("%dx%d", size(x, 1), size(x, 2)));
     [y, status] = call("Orv_tools_angles", code, 1, "i", n, 2, "i", x, 3, "d", ..
         "out", size(x), 4, "d", [1, 1], 5, "i");
     if status <> 0 then
@@ -46,6 +47,8 @@ function [day, second] = orv_tle_parse_utc(fname, text, position, name)
     orv_tle_check_linked(fname, "Orv_tools_parse_utc_lines");
     n = size(text, "*");
     text = matrix(text, 1, n);
+    orv_tle_check_room(fname, [sum(length(text)) / 8 + n, n, n], position, name, ..
+        msprintf("%d date-times", n));
     broken = grep(text, [ascii(10), ascii(13)]);
     if broken <> [] then
         line = broken(1);
@@ -75,6 +78,7 @@ function [ut1_utc, xp, yp, lod] = orv_tle_eop_values(fname, eop_path, day, secon
         return
     end
     message_size = 4 * length(eop_path) + 1024;
+    orv_tle_check_room(fname, [n, n, n, n, n, n], 1, "utc", msprintf("%d instants", n));
     [ut1_utc, xp, yp, lod, status, message] = call("Orv_tools_eop_file_values", ..
         eop_path, 1, "c", n, 2, "i", day, 3, "d", second, 4, "d", message_size, 11, "i", ..
         "out", [1, n], 5, "d", [1, n], 6, "d", [1, n], 7, "d", [1, n], 8, "d", ..

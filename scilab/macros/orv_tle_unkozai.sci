@@ -11,6 +11,7 @@ function [a, n_brouwer] = orv_tle_unkozai(mean_motion, ecc, incl, gravity_code)
     incl = orv_tle_check_row(fname, incl, 3, "incl");
     orv_tle_check_length(fname, incl, 3, "incl", n, "as mean_motion, #1");
     gravity = orv_tle_check_code(fname, gravity_code, 4, "gravity_code");
+    orv_tle_check_room(fname, [n, n, n, n, n], 1, "mean_motion", msprintf("1x%d", n));
 
     [a, n_brouwer, status] = call("Orv_tle_unkozai", ..
         mean_motion, 1, "d", ecc, 2, "d", incl, 3, "d", gravity, 4, "i", n, 5, "i", ..

@@ -5,15 +5,14 @@ function text = orv_tle_utc_text(utc)
     orv_tle_check_count(fname, argn(2), 1, 1);
     orv_tle_check_linked(fname, "Orv_tools_format_utc_lines");
     if type(utc) <> 1 | ~isreal(utc) then
-        error(msprintf("%s: Wrong type for input argument #1 (utc): A real matrix expected.", fname));
+        error(msprintf("%s: Wrong type for input argument #1 (utc): [day; second] instants (a real 2xn matrix) expected, %s given.", ..
+            fname, orv_tle_kind(utc)));
     end
     if utc == [] then
         text = [];
         return
-    elseif size(utc, 1) == 1 then
-        utc = [utc; zeros(utc)];
     elseif size(utc, 1) <> 2 then
-        error(msprintf("%s: Wrong size for input argument #1 (utc): 1xn (days) or 2xn ([day; second]) expected, %dx%d given.", ..
+        error(msprintf("%s: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, %dx%d given; give days d as [d; zeros(d)].", ..
             fname, size(utc, 1), size(utc, 2)));
     end
     n = size(utc, 2);
@@ -26,11 +25,13 @@ function text = orv_tle_utc_text(utc)
     end
     // ORV_TOOLS_UTC_SIZE bytes a date-time.
     text_size = 25 * m;
+    orv_tle_check_room(fname, [m, m, text_size / 8 + 1], 1, "utc", msprintf("%d instants", m));
     [lines, status] = call("Orv_tools_format_utc_lines", ..
         m, 1, "i", utc(1, known), 2, "d", utc(2, known), 3, "d", text_size, 5, "i", ..
         "out", [1, text_size], 4, "c", [1, 1], 6, "i");
     if status <> 0 then
-        error(msprintf("%s: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected.", fname));
+        error(msprintf("%s: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, %s given.", ..
+            fname, orv_tle_instants_given(utc(1, known), utc(2, known))));
     end
     text(known) = matrix(strsplit(lines, ascii(10)), 1, m);
 endfunction

@@ -4,7 +4,8 @@
 # the regression inputs of fuzz/regressions/, then fuzzes each target from
 # its seed corpus (fuzz/corpus/<target>/, with the dictionary of
 # fuzz/dictionaries/ where there is one): the three targets of the exports
-# for 60 s each, the five readers of the host library for 20 s each, or
+# for 60 s each, the six readers of the host library (element sets in five
+# forms, Earth orientation) for 20 s each, or
 # every one for ORV_FUZZ_SECONDS when set. Targets run side by side, as
 # many at once as there are processors. Any finding (crash, sanitizer
 # report, leak, failed check, an input running longer than 10 s) fails the
@@ -14,11 +15,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/lib.sh
 
-ensure_packages clang libclang-rt-14-dev llvm cmake ninja-build nlohmann-json3-dev libpugixml-dev
+ensure_packages clang libclang-rt-14-dev llvm cmake ninja-build nlohmann-json3-dev libpugixml-dev \
+  liberfa-dev
 
 build="${ORV_FUZZ_BUILD:-build-fuzz}"
 export_targets=(sgp4 unkozai getconst)
-reader_targets=(read_tle read_json read_csv read_xml read_kvn)
+reader_targets=(read_tle read_json read_csv read_xml read_kvn eop)
 targets=("${export_targets[@]}" "${reader_targets[@]}")
 declare -A seconds
 for t in "${export_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-60}"; done
@@ -61,6 +63,7 @@ fuzz_one() {
   mkdir -p "$work"
   case "$t" in
     read_tle) dict=(-dict=fuzz/dictionaries/read_tle.dict) ;;
+    eop) dict=(-dict=fuzz/dictionaries/eop.dict) ;;
     read_*) dict=(-dict=fuzz/dictionaries/read_omm.dict) ;;
   esac
   local status=0

@@ -124,50 +124,96 @@ struct Buffers {
     int converted;  // state_to_elements of r and v, or k_not_converted
 };
 
+bool finite(double x) { return x - x == 0.0; }
+
+// The status a point's inputs give before any propagation, 0 when they lie
+// in the model's domain: a mean motion that is not a positive finite number
+// (2) or a mean eccentricity outside [0, 1) (1), which the model would
+// otherwise carry into a state of NaN; then any other input, or the time,
+// that is not finite (-999).
+int32_t domain_status(const BatchArgs& b, std::size_t set, double time)
+{
+    const double n = b.mean_motion[set], e = b.ecc[set];
+    if (!(n > 0.0 && finite(n))) return 2;
+    if (!(e >= 0.0 && e < 1.0)) return 1;
+    const bool inputs_finite = finite(b.epoch[set]) && finite(b.incl[set])
+        && finite(b.argp[set]) && finite(b.raan[set]) && finite(b.mean_anomaly[set])
+        && finite(b.bstar[set]) && finite(time);
+    return inputs_finite ? 0 : -999;
+}
+
+// Whether a point's propagation wrote its vectors (success, or decay with
+// the state still computed).
+bool has_vectors(int32_t error) { return error == 0 || error == 6; }
+
 // Writes points k to k + lanes - 1 of a block, propagated into `vectors`
-// (r then v of each), in their order. The points with vectors of their own
-// are converted side by side; a point that failed has the conversion of
-// the buffers it repeats, as it would one point after the other.
-void write_points(const BatchArgs& b, std::size_t k, int lanes, const PropagationPoint* points,
-                  double (*vectors)[6], Buffers& buf)
+// (r then v of each), in their order; `domain` holds each point's
+// domain_status, `error` that or, in the domain, its propagation's. The points
+// with vectors of their own are converted side by side; a point that failed
+// has the conversion of the buffers it repeats, as it would one point after
+// the other. A point outside the
+// domain in mean motion or eccentricity fails as the propagation fails; one
+// with other inputs not finite gets NaN slots and leaves the buffers as
+// they were. Without elements wanted nothing is converted.
+void write_points(const BatchArgs& b, std::size_t k, int lanes, const int32_t* domain,
+                  const int32_t* error, double (*vectors)[6], Buffers& buf)
 {
     ConversionPoint conversion[k_lanes];
     OsculatingElements osc[k_lanes];
     int converting = 0;
+    const bool wanted = b.elements != nullptr;
     for (int l = 0; l < lanes; ++l) {
-        // The vectors are written on success and with decay (error 6).
-        if (points[l].error == 0 || points[l].error == 6) {
+        if (wanted && has_vectors(error[l])) {
             conversion[converting++] = {vectors[l], vectors[l] + 3, &osc[l], 0};
         }
     }
     if (converting > 0) state_to_elements_points(b.mu, conversion, converting);
 
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     int next_conversion = 0;
     for (int l = 0; l < lanes; ++l) {
-        if (points[l].error == 0 || points[l].error == 6) {
+        const std::size_t i = k + static_cast<std::size_t>(l);
+        double* el = wanted ? b.elements + 6 * i : nullptr;
+        if (domain[l] == -999) {
+            std::fill(b.pos + 3 * i, b.pos + 3 * i + 3, nan);
+            std::fill(b.vel + 3 * i, b.vel + 3 * i + 3, nan);
+            if (wanted) std::fill(el, el + 6, nan);
+            b.point_status[i] = -999;
+            continue;
+        }
+        bool state_finite = true;
+        if (has_vectors(error[l])) {
             for (std::size_t j = 0; j < 3; ++j) {
                 buf.r[j] = vectors[l][j];
                 buf.v[j] = vectors[l][3 + j];
+                state_finite = state_finite && finite(buf.r[j]) && finite(buf.v[j]);
             }
-            buf.converted = conversion[next_conversion++].result;
-            if (buf.converted == 0) buf.osc = osc[l];
-        } else if (buf.converted == k_not_converted) {
+            // A state that is not finite forms no elements: they repeat.
+            if (wanted) {
+                buf.converted = conversion[next_conversion++].result;
+                if (buf.converted == 0 && state_finite) buf.osc = osc[l];
+            }
+        } else if (wanted && buf.converted == k_not_converted) {
             buf.converted = state_to_elements(buf.r, buf.v, b.mu, buf.osc);
         }
-        const int converted = buf.converted;
-        const std::size_t i = k + static_cast<std::size_t>(l);
         for (std::size_t j = 0; j < 3; ++j) {
             b.pos[3 * i + j] = canonical(buf.r[j] * 1000.0);
             b.vel[3 * i + j] = canonical(buf.v[j] * 1000.0);
         }
-        double* el = b.elements + 6 * i;
-        el[0] = canonical(buf.osc.sma * 1000.0);
-        el[1] = canonical(buf.osc.ecc);
-        el[2] = canonical(buf.osc.incl);
-        el[3] = canonical(buf.osc.argp);
-        el[4] = canonical(buf.osc.raan);
-        el[5] = canonical(buf.osc.mean_anomaly);
-        b.point_status[i] = converted == -1 ? -999 : points[l].error;
+        if (wanted) {
+            el[0] = canonical(buf.osc.sma * 1000.0);
+            el[1] = canonical(buf.osc.ecc);
+            el[2] = canonical(buf.osc.incl);
+            el[3] = canonical(buf.osc.argp);
+            el[4] = canonical(buf.osc.raan);
+            el[5] = canonical(buf.osc.mean_anomaly);
+        }
+        // A state that is not finite is no success, nor a computed decay;
+        // inputs outside the domain are said whatever the buffers hold.
+        const bool not_converted = wanted && buf.converted == -1;
+        const bool stateless = has_vectors(error[l]) && !state_finite;
+        b.point_status[i] = domain[l] != 0 ? domain[l]
+                          : not_converted || stateless ? -999 : error[l];
     }
 }
 
@@ -254,17 +300,30 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
             const InitPoint set = init_point(b, 0, records[0]);
             sgp4_init_terms_points(model, mode, &set, 1);
         }
+        // Only the points whose inputs lie in the domain propagate: a time
+        // that is not finite would otherwise leave its mark on a record
+        // that later points of init_mode 1 carry on from.
+        int32_t domain[k_lanes];
+        int propagating = 0;
         for (int l = 0; l < lanes; ++l) {
             const std::size_t kl = k + static_cast<std::size_t>(l);
-            block_records[l] = &records[init == 2 ? l : 0];
             if (init == 2 && apart && kl + k_prefetch_ahead < static_cast<std::size_t>(*count)) {
                 prefetch_point(b, kl + k_prefetch_ahead);
             }
-            points[l] = {time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
+            domain[l] = domain_status(b, init == 2 ? kl : 0, time[kl]);
+            if (domain[l] != 0) continue;
+            block_records[propagating] = &records[init == 2 ? l : 0];
+            points[propagating++] = {time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
         }
-        if (init == 2 || k == 0) gather_records(lane_records, block_records, init == 2 ? lanes : 1);
-        sgp4_propagate_points(g, lane_records, points, lanes);
-        write_points(b, k, lanes, points, vectors, buf);
+        if (init == 2 && propagating > 0) gather_records(lane_records, block_records, propagating);
+        if (init == 1 && k == 0) {
+            SatelliteRecord* record = &records[0];
+            gather_records(lane_records, &record, 1);
+        }
+        if (propagating > 0) sgp4_propagate_points(g, lane_records, points, propagating);
+        int32_t error[k_lanes];
+        for (int l = 0, p = 0; l < lanes; ++l) error[l] = domain[l] != 0 ? domain[l] : points[p++].error;
+        write_points(b, k, lanes, domain, error, vectors, buf);
         i += lanes;
     }
 }

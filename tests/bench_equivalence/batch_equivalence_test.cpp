@@ -71,7 +71,26 @@ double canonical(double x)
     return std::isnan(x) ? k_nan : x;
 }
 
-// The straightforward path of the batch, one point after the other.
+bool finite(double x) { return std::isfinite(x); }
+
+// The status of inputs outside the model's domain, before any propagation:
+// 2 for a mean motion that is not positive and finite, 1 for a mean
+// eccentricity outside [0, 1), -999 for any other input or time not finite.
+int32_t domain_status(const ElementSet& e, double time)
+{
+    if (!(e.mean_motion > 0.0 && finite(e.mean_motion))) return 2;
+    if (!(e.ecc >= 0.0 && e.ecc < 1.0)) return 1;
+    const bool inputs_finite = finite(e.epoch) && finite(e.incl) && finite(e.argp) &&
+                               finite(e.raan) && finite(e.mean_anomaly) && finite(e.bstar) &&
+                               finite(time);
+    return inputs_finite ? 0 : -999;
+}
+
+// The straightforward path of the batch, one point after the other. A point
+// outside the domain is not propagated: in mean motion or eccentricity it
+// repeats the buffers as a failing propagation does, with its own status;
+// otherwise its slots are NaN and the buffers stay. A success or decay
+// whose state is not finite is -999, and forms no elements.
 Outputs reference(const Batch& b)
 {
     const int32_t count = static_cast<int32_t>(b.time.size());
@@ -90,21 +109,38 @@ Outputs reference(const Batch& b)
     double v[3] = {k_nan, k_nan, k_nan};
     OsculatingElements osc{k_nan, k_nan, k_nan, k_nan, k_nan, k_nan};
     for (int32_t i = 0; i < count; ++i) {
+        const ElementSet& e = b.sets[b.init_mode == 2 ? i : 0];
         if (b.init_mode == 2 || i == 0) {
-            const ElementSet& e = b.sets[b.init_mode == 2 ? i : 0];
             sgp4_init(model, mode, 1, e.epoch + 1.0, e.bstar, e.ecc, e.argp, e.incl,
                       e.mean_anomaly, e.mean_motion * 60.0, e.raan, rec);
         }
-        sgp4_propagate(model, rec, b.time[i] / 60.0, r, v);
-        const int converted = state_to_elements(r, v, mu, osc);
+        const int32_t domain = domain_status(e, b.time[i]);
+        if (domain == -999) {
+            std::fill(&out.pos[3 * i], &out.pos[3 * i + 3], k_nan);
+            std::fill(&out.vel[3 * i], &out.vel[3 * i + 3], k_nan);
+            std::fill(&out.elements[6 * i], &out.elements[6 * i + 6], k_nan);
+            out.point_status[i] = -999;
+            continue;
+        }
+        int32_t error = domain;
+        if (domain == 0) {
+            sgp4_propagate(model, rec, b.time[i] / 60.0, r, v);
+            error = rec.error;
+        }
+        OsculatingElements formed;
+        const int converted = state_to_elements(r, v, mu, formed);
+        bool state_finite = true;
         for (int j = 0; j < 3; ++j) {
             out.pos[3 * i + j] = canonical(r[j] * 1000.0);
             out.vel[3 * i + j] = canonical(v[j] * 1000.0);
+            state_finite = state_finite && finite(r[j]) && finite(v[j]);
         }
+        if (converted == 0 && state_finite) osc = formed;
         const double el[6] = {osc.sma * 1000.0, osc.ecc, osc.incl, osc.argp, osc.raan,
                               osc.mean_anomaly};
         for (int j = 0; j < 6; ++j) out.elements[6 * i + j] = canonical(el[j]);
-        out.point_status[i] = converted == -1 ? -999 : rec.error;
+        const bool stateless = (error == 0 || error == 6) && !state_finite;
+        out.point_status[i] = domain != 0 ? domain : converted == -1 || stateless ? -999 : error;
     }
     return out;
 }

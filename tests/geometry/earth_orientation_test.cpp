@@ -186,8 +186,8 @@ TEST(FinalsText, MalformedFilesAreRefusedWithTheirLine)
         EXPECT_EQ(eop, nullptr);
         EXPECT_NE(std::string(message).find(c.expected), std::string::npos) << message;
     }
-    // Carriage returns and blank lines are read.
-    const std::string crlf = "\n" + good1.substr(0, good1.size() - 1) + "\r\n" + good2;
+    // Carriage returns and blank lines at the end are read.
+    const std::string crlf = good1.substr(0, good1.size() - 1) + "\r\n" + good2 + "\n \n";
     Orv_tools_eop* eop = nullptr;
     char message[256];
     ASSERT_EQ(Orv_tools_eop_read_text(crlf.data(), crlf.size(), "t.txt", &eop, message,

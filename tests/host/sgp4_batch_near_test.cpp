@@ -538,3 +538,165 @@ TEST(Sgp4NanOutputs, EveryNanIsThePositiveQuietNanAtEveryPosition)
 }
 
 }  // namespace
+
+namespace {
+
+struct DomainCase {
+    const char* name;
+    double Elements::*field;  // null: the time is the odd input
+    double value;
+    int32_t status;
+};
+
+const double k_nan_in = std::numeric_limits<double>::quiet_NaN();
+const double k_inf_in = std::numeric_limits<double>::infinity();
+
+// Inputs outside the model's domain, and inputs or times that are not
+// finite: each has a status of its own, never 0 with a state of NaN.
+const DomainCase k_domain_cases[] = {
+    {"negative_mean_motion", &Elements::n, -0.0011, 2},
+    {"zero_mean_motion", &Elements::n, 0.0, 2},
+    {"nan_mean_motion", &Elements::n, k_nan_in, 2},
+    {"infinite_mean_motion", &Elements::n, k_inf_in, 2},
+    {"nan_eccentricity", &Elements::ecc, k_nan_in, 1},
+    {"negative_eccentricity", &Elements::ecc, -0.01, 1},
+    {"unit_eccentricity", &Elements::ecc, 1.0, 1},
+    {"hyperbolic_eccentricity", &Elements::ecc, 1.5, 1},
+    {"nan_epoch", &Elements::epoch, k_nan_in, -999},
+    {"nan_inclination", &Elements::incl, k_nan_in, -999},
+    {"infinite_perigee", &Elements::argp, k_inf_in, -999},
+    {"nan_node", &Elements::raan, k_nan_in, -999},
+    {"nan_mean_anomaly", &Elements::ma, k_nan_in, -999},
+    {"infinite_bstar", &Elements::bstar, -k_inf_in, -999},
+    {"nan_time", nullptr, k_nan_in, -999},
+    {"infinite_time", nullptr, k_inf_in, -999},
+};
+
+class Sgp4Domain : public testing::TestWithParam<DomainCase> {};
+
+// First in a call and after a good point, alone and inside a block of
+// good points: the status is the case's. Statuses 1 and 2 repeat the slots
+// of the point before, as a failing propagation does; -999 of an input
+// that is not finite has NaN slots.
+TEST_P(Sgp4Domain, OddInputHasItsStatusWhereverItStands)
+{
+    const DomainCase& c = GetParam();
+    Elements odd = k_leo;
+    double t = 600.0;
+    if (c.field != nullptr) odd.*c.field = c.value; else t = c.value;
+    for (size_t position : {0u, 1u, 5u}) {
+        Batch b;
+        for (size_t i = 0; i < 8; ++i) {
+            if (i == position) b.add(odd, t); else b.add(k_leo, 60.0 * static_cast<double>(i));
+        }
+        b.run();
+        ASSERT_EQ(b.status, 0);
+        ASSERT_EQ(b.ps[position], c.status) << "position " << position;
+        for (size_t i = 0; i < 8; ++i) {
+            if (i != position) EXPECT_EQ(b.ps[i], 0) << "position " << position << " point " << i;
+        }
+        if (c.status == -999) {
+            for (size_t k = 0; k < 3; ++k) {
+                EXPECT_TRUE(std::isnan(b.pos[3 * position + k]));
+                EXPECT_TRUE(std::isnan(b.vel[3 * position + k]));
+            }
+        } else if (position > 0) {
+            expect_same_point(b, position, b, position - 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Sgp4Domain, testing::ValuesIn(k_domain_cases),
+                         [](const testing::TestParamInfo<DomainCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Times so far out that the state overflows: no success or decay is
+// reported with a state that is not finite.
+TEST(Sgp4DomainCalls, NoSuccessWithAStateThatIsNotFinite)
+{
+    Batch b;
+    for (double t : {1.0e15, -1.0e15, 1.0e200, -1.0e300, 1.7e308}) b.add(k_leo, t);
+    b.init_mode = 1;
+    b.run();
+    ASSERT_EQ(b.status, 0);
+    for (size_t i = 0; i < b.time.size(); ++i) {
+        if (b.ps[i] != 0 && b.ps[i] != 6) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_TRUE(std::isfinite(b.pos[3 * i + k])) << "point " << i;
+            EXPECT_TRUE(std::isfinite(b.vel[3 * i + k])) << "point " << i;
+        }
+    }
+}
+
+// With init_mode 1 a time that is not finite is not propagated, so the
+// record later points carry on from is the one good times leave: the call
+// with the NaN point equals the call without it, point for point.
+TEST(Sgp4DomainCalls, NanTimeLeavesTheRecordOfLaterPointsAlone)
+{
+    // A half-day resonant orbit, whose record carries the integrator.
+    const Elements molniya{20000.5, 0.72, 1.1065, 4.71, 3.3, 0.2, 1.4584e-4, 1.0e-5};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Batch with, without;
+    with.init_mode = without.init_mode = 1;
+    for (double t : {3.0e5, nan, 6.0e5, 9.0e5}) {
+        with.add(molniya, t);
+        if (t == t) without.add(molniya, t);
+    }
+    with.run();
+    without.run();
+    EXPECT_EQ(with.ps[1], -999);
+    for (size_t i : {0u, 2u, 3u}) {
+        const size_t j = i == 0 ? 0 : i - 1;
+        EXPECT_EQ(with.ps[i], without.ps[j]);
+        expect_same_point(with, i, without, j);
+    }
+}
+
+// elements may be null: nothing is converted, position, velocity and the
+// propagation's statuses are those of the call with elements, and -999
+// then only says that an input or the state is not finite.
+TEST(Sgp4ElementsNotWanted, NullElementsKeepStatesAndStatusesOfTheCall)
+{
+    Elements unconvertible = k_leo;
+    unconvertible.ecc = 0.995;
+    unconvertible.incl = std::acos(std::sqrt(1.0 / 3.0));
+    unconvertible.ma = 3.141592653589793;
+    unconvertible.argp = 0.0;
+    unconvertible.n = 4.80e-4;
+    unconvertible.bstar = 0.0;
+    Elements decaying = k_leo;
+    decaying.ecc = 0.1;
+    decaying.ma = 0.0;
+    decaying.n = 0.001078;
+    decaying.bstar = 0.0;
+    Elements negative = k_leo;
+    negative.n = -0.0011;
+
+    Batch b;
+    const Elements sets[] = {k_leo, unconvertible, decaying, negative, k_leo, k_leo};
+    const double times[] = {0.0, 0.0, 0.0, 60.0, std::numeric_limits<double>::quiet_NaN(), 7200.0};
+    for (size_t i = 0; i < 6; ++i) b.add(sets[i], times[i]);
+    for (int32_t init_mode : {1, 2}) {
+        b.init_mode = init_mode;
+        b.run();
+        std::vector<double> pos(b.pos.size()), vel(b.vel.size());
+        std::vector<int32_t> ps(b.ps.size());
+        const int32_t count = 6;
+        int32_t status = 7;
+        lib().sgp4(&b.init_mode, b.epoch.data(), b.ecc.data(), b.incl.data(), b.argp.data(),
+                   b.raan.data(), b.ma.data(), b.n.data(), b.bstar.data(), &b.gravity, &b.mode,
+                   b.time.data(), &count, pos.data(), vel.data(), nullptr, ps.data(), &status);
+        ASSERT_EQ(status, 0);
+        for (size_t k = 0; k < 18; ++k) {
+            EXPECT_EQ(bits(pos[k]), bits(b.pos[k])) << "init " << init_mode << " pos " << k;
+            EXPECT_EQ(bits(vel[k]), bits(b.vel[k])) << "init " << init_mode << " vel " << k;
+        }
+        for (size_t i = 0; i < 6; ++i) {
+            const bool conversion_failed = b.ps[i] == -999 && std::isfinite(b.pos[3 * i]);
+            EXPECT_EQ(ps[i], conversion_failed ? 0 : b.ps[i]) << "init " << init_mode << " point " << i;
+        }
+    }
+}
+
+}  // namespace

@@ -274,7 +274,9 @@ TEST_P(ReadBack, EveryCellIsTheLibrarysDouble)
     EXPECT_EQ(r.err, "");
     const Seen seen = expect_rows_of_library(r.out, GetParam().json, c.sets, minutes_grid(1440, 7));
     EXPECT_EQ(seen.statuses, (std::set<std::int32_t>{-999, 0, 1, 2, 3, 4, 6}));
-    EXPECT_GT(seen.non_finite, 0u);
+    // Element sets outside the model's domain (zero or negative mean motion)
+    // have a status of their own, never a success with a state of NaN.
+    EXPECT_EQ(seen.non_finite, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReadBack,

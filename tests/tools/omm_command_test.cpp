@@ -389,7 +389,9 @@ TEST(OmmDocuments, SyntaxErrors)
     EXPECT_EQ(r.err, other + ": XML: no <omm> element, alone or in <ndm>\n");
 }
 
-// Any bytes at all, in every form: reported or ignored, never a crash.
+// Any bytes at all, in every form: reported or ignored, never a crash. An
+// input beyond a bound (a NUL byte in JSON or XML, a line or row longer than
+// 4096 bytes) fails as a whole, with one line naming the file.
 TEST(OmmDocuments, SurviveArbitraryInput)
 {
     std::string junk;
@@ -407,8 +409,12 @@ TEST(OmmDocuments, SurviveArbitraryInput)
         const std::string path = write_file("junk" + std::to_string(k), inputs[k]);
         for (const char* format : {"json", "csv", "xml", "kvn"}) {
             const CommandRun r = run(std::string("--stop 0 --input-format ") + format + " \"" + path + "\"");
-            EXPECT_TRUE(r.exit_status == 0 || r.exit_status == 1)
-                << "input " << k << " as " << format << ": " << r.exit_status;
+            const bool beyond_bound =
+                r.exit_status == 2 && lines_of(r.err).size() == 1 &&
+                (r.err.find("orv-tle: " + path + ":1: a NUL byte: not a text file") == 0 ||
+                 r.err.find(": line longer than 4096 bytes") != std::string::npos);
+            EXPECT_TRUE(r.exit_status == 0 || r.exit_status == 1 || beyond_bound)
+                << "input " << k << " as " << format << ": " << r.exit_status << " " << r.err;
             EXPECT_EQ(r.out.rfind(k_header + "\n", 0), 0u) << "input " << k << " as " << format;
         }
     }

@@ -260,13 +260,13 @@ TEST(OrvTleCommand, MissingSecondLineAtTheEnd)
     EXPECT_EQ(rows_of(r.out).size(), 1u);
 }
 
-// Any bytes at all: reported, never a crash; blank lines and CR LF line
-// ends are accepted.
+// Any bytes at all: reported, never a crash; blank lines, CR LF line ends
+// and lines as long as the bound (4096 bytes) are accepted.
 TEST(OrvTleCommand, SurvivesArbitraryInput)
 {
     std::string junk;
     for (int k = 0; k < 5000; ++k) junk += static_cast<char>((k * 7919 + k / 13) % 256);
-    junk += std::string(100000, '1') + "\n2 \n1 \n\n";
+    junk += "\n" + std::string(4096, '1') + "\n2 \n1 \n\n";
     const std::string path = write_file("junk.tle", junk + "\r\n\r\n" + "GOOD\r\n" + k_leo1 +
                                                        "\r\n" + k_leo2 + "\r\n");
     const CommandRun r = run("--stop 0 \"" + path + "\"");

@@ -48,6 +48,15 @@ int32_t guarded_status(std::string& text, Body body)
     return ORV_TOOLS_FAILED;
 }
 
+// "<name>[<k>] = <day> is outside ...": the message of a day a C function
+// refuses (day_in_range).
+inline std::string day_out_of_range(const char* name, std::int64_t k, std::int64_t day)
+{
+    return std::string(name) + "[" + std::to_string(k) + "] = " + std::to_string(day) +
+           " is outside the days of the years 0 to 9999 (" + std::to_string(k_first_day) +
+           " to " + std::to_string(k_last_day) + ")";
+}
+
 // Days and seconds beyond these are no date of any calendar year the
 // library formats, and would overflow the day count.
 constexpr double k_largest_day = 1e9;

@@ -1,13 +1,14 @@
 #include "earth_orientation.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
 
 #include <erfam.h>
 
+#include "input_source.h"
 #include "time_scales.h"
 
 namespace {
@@ -26,24 +27,84 @@ constexpr Columns k_pole_x{19, 27};   // Bulletin A pole x, arcsec
 constexpr Columns k_pole_y{38, 46};   // Bulletin A pole y, arcsec
 constexpr Columns k_ut1_utc{59, 68};  // Bulletin A UT1 - UTC, s
 
-enum class Field { value, blank, malformed };
-
-// The number in columns `c` of `line`.
-Field field(const std::string& line, Columns c, double& value)
+// Columns `c` of `line` without the blanks around them.
+std::string trimmed_field(const std::string& line, Columns c)
 {
-    if (line.size() < c.first) return Field::blank;
-    const std::size_t end = std::min(line.size(), c.last);
-    std::size_t begin = c.first - 1;
-    std::size_t stop = end;
-    while (begin < stop && line[begin] == ' ') ++begin;
-    while (stop > begin && line[stop - 1] == ' ') --stop;
-    if (begin == stop) return Field::blank;
-    const char* first = line.data() + begin;
-    // from_chars takes no leading '+'.
-    if (*first == '+') ++first;
-    const char* last = line.data() + stop;
-    const auto result = std::from_chars(first, last, value);
-    return result.ec == std::errc() && result.ptr == last ? Field::value : Field::malformed;
+    std::string text = line.substr(c.first - 1, c.last - c.first + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+std::string limit_text(double limit)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", limit);
+    return text;
+}
+
+// `text` in quotes for a one-line message, control and non-ASCII bytes as \xNN.
+std::string quoted(const std::string& text)
+{
+    static const char k_hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f) {
+            out += "\\x";
+            out += k_hex[u >> 4];
+            out += k_hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+// The name of a field in messages.
+std::string field_name(const char* name, Columns c)
+{
+    return std::string(name) + " (columns " + std::to_string(c.first) + "-" +
+           std::to_string(c.last) + ")";
+}
+
+bool is_blank(const std::string& line, std::size_t first, std::size_t last)
+{
+    for (std::size_t k = first; k < last && k < line.size(); ++k)
+        if (line[k] != ' ' && line[k] != '\t') return false;
+    return true;
+}
+
+// Whether columns `c` of `line` hold nothing (or lie beyond its end).
+bool field_blank(const std::string& line, Columns c)
+{
+    return is_blank(line, c.first - 1, c.last);
+}
+
+// The number in columns `c` of `line`, written as the files write it:
+// right-aligned, an optional sign, digits, a point and exactly `decimals`
+// digits. An empty string on success, else what is wrong.
+std::string field_value(const std::string& line, Columns c, int decimals, double& value)
+{
+    if (line.size() < c.last)
+        return "cut short: the row ends at column " + std::to_string(line.size());
+    const std::string text = line.substr(c.first - 1, c.last - c.first + 1);
+    std::size_t p = 0;
+    while (p < text.size() && text[p] == ' ') ++p;
+    const std::size_t begin = p;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) ++p;
+    std::size_t whole = 0, fraction = 0;
+    while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p, ++whole;
+    bool point = p < text.size() && text[p] == '.';
+    if (point) {
+        ++p;
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p, ++fraction;
+    }
+    if (whole == 0 || !point || p != text.size()) return quoted(text) + " is not a number";
+    if (fraction != static_cast<std::size_t>(decimals))
+        return quoted(text) + " has " + std::to_string(fraction) + " decimals, the files write " +
+               std::to_string(decimals);
+    value = std::strtod(text.c_str() + begin, nullptr);
+    return std::string();
 }
 
 std::string date_text(std::int64_t day)
@@ -55,50 +116,96 @@ std::string date_text(std::int64_t day)
     return text;
 }
 
-}  // namespace
-
-bool parse_earth_orientation(const std::string& text, const std::string& source,
-                             EarthOrientation& table, std::string& error)
+// The rows of `in` into `result`; throws InputError at a line that cannot
+// be read or is not a good row.
+void parse_rows(InputSource& in, EarthOrientation& result)
 {
-    EarthOrientation result;
-    result.source = source;
-    std::istringstream in(text);
     std::string line;
     long number = 0;
-    auto fail = [&](const std::string& what) {
-        error = source + ":" + std::to_string(number) + ": " + what;
-        return false;
-    };
-    while (std::getline(in, line)) {
+    long blank_line = 0;     // the first blank line not yet followed by a row
+    long dates_only = 0;     // the first row of a date alone
+    for (;;) {
+        line.clear();
+        int c = in.get();
+        if (c == EOF) break;
         ++number;
+        for (; c != EOF && c != '\n'; c = in.get()) {
+            if (line.size() == k_max_line_bytes) throw line_too_long(number);
+            line += static_cast<char>(c);
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        if (is_blank(line, 0, line.size())) {
+            if (blank_line == 0) blank_line = number;
+            continue;
+        }
+        if (blank_line != 0) throw InputError("a blank line among the rows", blank_line);
         double mjd = 0.0;
-        if (field(line, k_mjd, mjd) != Field::value || mjd != std::floor(mjd) ||
-            std::fabs(mjd) > 1e7)
-            return fail("not a row of an IERS finals file: no whole MJD in columns 8-15");
-        double x = 0.0, y = 0.0, dut1 = 0.0;
-        const Field fx = field(line, k_pole_x, x);
-        const Field fy = field(line, k_pole_y, y);
-        const Field fu = field(line, k_ut1_utc, dut1);
-        if (fx == Field::malformed || fy == Field::malformed || fu == Field::malformed)
-            return fail("pole x (columns 19-27), pole y (38-46) or UT1-UTC (59-68) is not a number");
+        const std::string mjd_problem = field_value(line, k_mjd, 2, mjd);
+        if (!mjd_problem.empty() || mjd != std::floor(mjd) || std::fabs(mjd) > 1e7)
+            throw InputError("not a row of an IERS finals file: no whole MJD in columns 8-15" +
+                                 (mjd_problem.empty() ? std::string() : " (" + mjd_problem + ")"),
+                             number);
         // The last rows of a file carry dates only.
-        if (fx == Field::blank || fy == Field::blank || fu == Field::blank) continue;
+        const bool bx = field_blank(line, k_pole_x), by = field_blank(line, k_pole_y),
+                   bu = field_blank(line, k_ut1_utc);
+        if (bx && by && bu) {
+            if (dates_only == 0) dates_only = number;
+            continue;
+        }
+        if (dates_only != 0)
+            throw InputError("a row without values among the rows with values", dates_only);
+        struct Value {
+            const char* name;
+            Columns columns;
+            int decimals;
+            double limit;
+            const char* unit;
+            double value;
+        } values[] = {{"pole x", k_pole_x, 6, k_max_pole, "arcsec", 0.0},
+                      {"pole y", k_pole_y, 6, k_max_pole, "arcsec", 0.0},
+                      {"UT1-UTC", k_ut1_utc, 7, k_max_ut1_utc, "s", 0.0}};
+        for (Value& v : values) {
+            const std::string problem = field_blank(line, v.columns)
+                                            ? std::string("blank where the row has other values")
+                                            : field_value(line, v.columns, v.decimals, v.value);
+            if (!problem.empty())
+                throw InputError(field_name(v.name, v.columns) + ": " + problem, number);
+            if (!(std::fabs(v.value) < v.limit))
+                throw InputError(field_name(v.name, v.columns) + ": " +
+                                     trimmed_field(line, v.columns) + " " + v.unit +
+                                     " is not between -" + limit_text(v.limit) + " and " +
+                                     limit_text(v.limit) + " " + v.unit,
+                                 number);
+        }
         EopRow row;
         row.day = static_cast<std::int64_t>(mjd) - k_mjd_1950;
         if (!result.rows.empty() && row.day != result.rows.back().day + 1)
-            return fail("MJD " + std::to_string(static_cast<long long>(mjd)) +
-                        " does not follow the day before it (" +
-                        std::to_string(static_cast<long long>(result.rows.back().day +
-                                                              k_mjd_1950)) +
-                        "): the days must be consecutive");
+            throw InputError("MJD " + std::to_string(static_cast<long long>(mjd)) +
+                                 " does not follow the day before it (" +
+                                 std::to_string(static_cast<long long>(result.rows.back().day +
+                                                                       k_mjd_1950)) +
+                                 "): the days must be consecutive",
+                             number);
         UtcInstant midnight;
         midnight.day = row.day;
-        row.ut1_tai = dut1 - tai_minus_utc(midnight);
-        row.xp = x * ERFA_DAS2R;
-        row.yp = y * ERFA_DAS2R;
+        row.ut1_tai = values[2].value - tai_minus_utc(midnight);
+        row.xp = values[0].value * ERFA_DAS2R;
+        row.yp = values[1].value * ERFA_DAS2R;
         result.rows.push_back(row);
+    }
+}
+
+// Reads every row of `in` into `table`: the body of both readers.
+bool read_rows(InputSource& in, const std::string& source, EarthOrientation& table,
+               std::string& error)
+{
+    EarthOrientation result;
+    result.source = source;
+    try {
+        parse_rows(in, result);
+    } catch (const InputError& e) {
+        error = e.message(source);
+        return false;
     }
     if (result.rows.empty()) {
         error = source + ": no day with pole and UT1-UTC values";
@@ -108,21 +215,37 @@ bool parse_earth_orientation(const std::string& text, const std::string& source,
     return true;
 }
 
+}  // namespace
+
+bool parse_earth_orientation(const std::string& text, const std::string& source,
+                             EarthOrientation& table, std::string& error)
+{
+    try {
+        InputSource in(text, k_max_eop_bytes);
+        return read_rows(in, source, table, error);
+    } catch (const InputError& e) {
+        error = e.message(source);
+        return false;
+    }
+}
+
 bool read_earth_orientation(const std::string& path, EarthOrientation& table,
                             std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be opened";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = path + ": cannot be opened: " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot be read";
-        return false;
+    bool ok = false;
+    try {
+        InputSource in(file, k_max_eop_bytes);
+        ok = read_rows(in, path, table, error);
+    } catch (const InputError& e) {
+        error = e.message(path);
     }
-    return parse_earth_orientation(text.str(), path, table, error);
+    std::fclose(file);
+    return ok;
 }
 
 bool EarthOrientation::values_at(const UtcInstant& t, EopValues& values,

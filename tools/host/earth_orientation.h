@@ -40,12 +40,28 @@ struct EarthOrientation {
     bool values_at(const UtcInstant& t, EopValues& values, std::string& error) const;
 };
 
-// Reads a finals file into `table`. The values are Bulletin A's (columns
-// 19-27, 38-46, 59-68), which every row carries, predictions included;
-// Bulletin B's columns are not read. Rows without values (the dates at
-// the end of a file) are skipped; the rows with values must be
-// consecutive days. False, with "<source>:<line>: <what>" in `error`, on
-// a malformed row, a gap, or no row at all.
+// Largest Earth orientation file, in bytes: 16 MiB. finals2000A.all, every
+// day from 1973 on at 188 bytes a row, is some 3.6 MB; 16 MiB hold 240
+// years of rows. Lines are bounded by k_max_line_bytes (input_source.h).
+constexpr std::uint64_t k_max_eop_bytes = std::uint64_t(1) << 24;
+
+// Values a row may hold: |UT1 - UTC| below 1 s (leap seconds keep it below
+// 0.9 s), the pole's |x| and |y| below 1 arcsec (it wanders within 0.6").
+constexpr double k_max_ut1_utc = 1.0;  // s
+constexpr double k_max_pole = 1.0;     // arcsec
+
+// Reads a finals file into `table`. The values are Bulletin A's (pole x
+// in columns 19-27 and pole y in 38-46, arcsec with 6 decimals; UT1 - UTC
+// in 59-68, s with 7 decimals), which every row carries, predictions
+// included; Bulletin B's columns are not read. Rows without values (the
+// dates at the end of a file) are skipped; the rows with values must be
+// consecutive days. False, with "<source>:<line>: <what>" in `error`, the
+// line being the one at fault, on: a file that cannot be read or is larger
+// than k_max_eop_bytes, a line longer than k_max_line_bytes, a blank line
+// or a row without values followed by a row with values, a row without a
+// whole MJD, a value that is cut short, blank beside the others, not
+// written as the files write it (nan, inf, fewer decimals) or beyond the
+// values above, a gap in the days, or no row at all.
 bool parse_earth_orientation(const std::string& text, const std::string& source,
                              EarthOrientation& table, std::string& error);
 

@@ -16,12 +16,14 @@ public:
     virtual ~ElementReader() = default;
 
     // The next element set, or a rejected record (then `message` tells the
-    // file, the record and what was wrong), or the end of the input.
+    // file, the record and what was wrong), or the end of the input. Throws
+    // InputError when the input cannot be read on (input_source.h).
     virtual Result next(ElementSet& set, std::string& message) = 0;
 };
 
 // The reader of `format` over `in` (which must outlive it); `source` names
-// the input in messages. Null, with the reason in `error`, when the input
-// cannot be read or this build has no parser for the form.
+// the input in messages. Null, with the reason in `error`, when this build
+// has no parser for the form; throws InputError when the input cannot be
+// read.
 std::unique_ptr<ElementReader> make_element_reader(InputSource& in, const std::string& source,
                                                    InputFormat format, std::string& error);

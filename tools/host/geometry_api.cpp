@@ -186,8 +186,12 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
 {
     std::string text;
     const int32_t status = guarded_status(text, [&](std::string& why) {
-        if (count < 0 || (count > 0 && (utc_day == nullptr || utc_second == nullptr))) {
-            why = "a negative count or no instants";
+        if (count < 0) {
+            why = "count " + std::to_string(count) + " is negative";
+            return ORV_TOOLS_FAILED;
+        }
+        if (count > 0 && (utc_day == nullptr || utc_second == nullptr)) {
+            why = "utc_day or utc_second is NULL with count " + std::to_string(count);
             return ORV_TOOLS_FAILED;
         }
         const EarthOrientation none;
@@ -208,10 +212,18 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
 {
     std::string text;
     const int32_t result = guarded_status(text, [&](std::string& why) {
-        if (path == nullptr || count == nullptr || *count < 0 ||
-            (*count > 0 && (utc_day == nullptr || utc_second == nullptr || ut1_utc == nullptr ||
-                            xp == nullptr || yp == nullptr || lod == nullptr))) {
-            why = "no file name, a negative count or a missing array";
+        if (path == nullptr || count == nullptr) {
+            why = "path or count is NULL";
+            return ORV_TOOLS_FAILED;
+        }
+        if (*count < 0) {
+            why = "count " + std::to_string(*count) + " is negative";
+            return ORV_TOOLS_FAILED;
+        }
+        if (*count > 0 && (utc_day == nullptr || utc_second == nullptr || ut1_utc == nullptr ||
+                           xp == nullptr || yp == nullptr || lod == nullptr)) {
+            why = "an array of the instants or of the values is NULL with count " +
+                  std::to_string(*count);
             return ORV_TOOLS_FAILED;
         }
         EarthOrientation table;
@@ -228,20 +240,21 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
 void Orv_tools_tai_minus_utc(const int32_t* count, const double* utc_day,
                              const double* utc_second, double* tai_utc, int32_t* status)
 {
-    if (count == nullptr || *count < 0 ||
-        (*count > 0 && (utc_day == nullptr || utc_second == nullptr || tai_utc == nullptr))) {
-        store_status(status, ORV_TOOLS_FAILED);
-        return;
-    }
-    std::vector<UtcInstant> instants(static_cast<std::size_t>(*count));
-    for (std::size_t k = 0; k < instants.size(); ++k) {
-        if (!instant_of(utc_day[k], utc_second[k], instants[k])) {
-            store_status(status, ORV_TOOLS_FAILED);
-            return;
+    std::string unused;
+    store_status(status, guarded_status(unused, [&](std::string&) {
+        if (count == nullptr || *count < 0 ||
+            (*count > 0 && (utc_day == nullptr || utc_second == nullptr || tai_utc == nullptr)))
+            return ORV_TOOLS_FAILED;
+        // Every instant checked before any is written.
+        UtcInstant t;
+        for (int32_t k = 0; k < *count; ++k)
+            if (!instant_of(utc_day[k], utc_second[k], t)) return ORV_TOOLS_FAILED;
+        for (int32_t k = 0; k < *count; ++k) {
+            instant_of(utc_day[k], utc_second[k], t);
+            tai_utc[k] = tai_minus_utc(t);
         }
-    }
-    for (std::size_t k = 0; k < instants.size(); ++k) tai_utc[k] = tai_minus_utc(instants[k]);
-    store_status(status, ORV_TOOLS_OK);
+        return ORV_TOOLS_OK;
+    }));
 }
 
 void Orv_tools_convert_frame(const int32_t* from_frame, const int32_t* to_frame,
@@ -251,44 +264,40 @@ void Orv_tools_convert_frame(const int32_t* from_frame, const int32_t* to_frame,
                              const double* lod, const double* pos, const double* vel,
                              double* pos_out, double* vel_out, int32_t* status)
 {
-    Frame from = Frame::teme, to = Frame::teme;
-    if (from_frame == nullptr || to_frame == nullptr || set_count == nullptr ||
-        time_count == nullptr || !frame_of(*from_frame, from) || !frame_of(*to_frame, to) ||
-        *set_count < 0 || *time_count < 0) {
-        store_status(status, ORV_TOOLS_FAILED);
-        return;
-    }
-    const std::size_t sets = static_cast<std::size_t>(*set_count);
-    const std::size_t times = static_cast<std::size_t>(*time_count);
-    if (sets > 0 && times > 0 &&
-        (utc_day == nullptr || utc_second == nullptr || pos == nullptr || vel == nullptr ||
-         pos_out == nullptr || vel_out == nullptr)) {
-        store_status(status, ORV_TOOLS_FAILED);
-        return;
-    }
-    std::vector<UtcInstant> instants(sets > 0 ? times : 0);
-    for (std::size_t t = 0; t < instants.size(); ++t) {
-        if (!instant_of(utc_day[t], utc_second[t], instants[t])) {
-            store_status(status, ORV_TOOLS_FAILED);
-            return;
+    std::string unused;
+    store_status(status, guarded_status(unused, [&](std::string&) {
+        Frame from = Frame::teme, to = Frame::teme;
+        if (from_frame == nullptr || to_frame == nullptr || set_count == nullptr ||
+            time_count == nullptr || !frame_of(*from_frame, from) || !frame_of(*to_frame, to) ||
+            *set_count < 0 || *time_count < 0)
+            return ORV_TOOLS_FAILED;
+        const std::size_t sets = static_cast<std::size_t>(*set_count);
+        const std::size_t times = sets > 0 ? static_cast<std::size_t>(*time_count) : 0;
+        if (times > 0 && (utc_day == nullptr || utc_second == nullptr || pos == nullptr ||
+                          vel == nullptr || pos_out == nullptr || vel_out == nullptr))
+            return ORV_TOOLS_FAILED;
+        // Every instant checked before any point is written.
+        UtcInstant at;
+        for (std::size_t t = 0; t < times; ++t)
+            if (!instant_of(utc_day[t], utc_second[t], at)) return ORV_TOOLS_FAILED;
+        for (std::size_t t = 0; t < times; ++t) {
+            instant_of(utc_day[t], utc_second[t], at);
+            EopValues eop;
+            eop.ut1_utc = value_or_zero(ut1_utc, t);
+            eop.xp = value_or_zero(xp, t);
+            eop.yp = value_or_zero(yp, t);
+            eop.lod = value_or_zero(lod, t);
+            const FrameRotation a = frame_rotation(from, at, eop);
+            const FrameRotation b = frame_rotation(to, at, eop);
+            for (std::size_t s = 0; s < sets; ++s) {
+                const std::size_t k = 3 * (s * times + t);
+                double r[3], v[3];
+                to_teme(a, pos + k, vel + k, r, v);
+                from_teme(b, r, v, pos_out + k, vel_out + k);
+            }
         }
-    }
-    for (std::size_t t = 0; t < instants.size(); ++t) {
-        EopValues eop;
-        eop.ut1_utc = value_or_zero(ut1_utc, t);
-        eop.xp = value_or_zero(xp, t);
-        eop.yp = value_or_zero(yp, t);
-        eop.lod = value_or_zero(lod, t);
-        const FrameRotation a = frame_rotation(from, instants[t], eop);
-        const FrameRotation b = frame_rotation(to, instants[t], eop);
-        for (std::size_t s = 0; s < sets; ++s) {
-            const std::size_t k = 3 * (s * times + t);
-            double r[3], v[3];
-            to_teme(a, pos + k, vel + k, r, v);
-            from_teme(b, r, v, pos_out + k, vel_out + k);
-        }
-    }
-    store_status(status, ORV_TOOLS_OK);
+        return ORV_TOOLS_OK;
+    }));
 }
 
 void Orv_tools_geodetic(const int32_t* count, const double* pos, double* lat, double* lon,
@@ -365,9 +374,14 @@ int32_t Orv_tools_find_passes(const Orv_tools_library* library, const Orv_tools_
             return ORV_TOOLS_FAILED;
         }
         UtcInstant start, stop;
-        if (!instant_of(start_day, start_second, start) ||
-            !instant_of(stop_day, stop_second, stop)) {
-            why = "the window is not a date";
+        if (!instant_of(start_day, start_second, start)) {
+            why = "the window's start (day " + std::to_string(start_day) + ", second " +
+                  std::to_string(start_second) + ") is not a date";
+            return ORV_TOOLS_FAILED;
+        }
+        if (!instant_of(stop_day, stop_second, stop)) {
+            why = "the window's stop (day " + std::to_string(stop_day) + ", second " +
+                  std::to_string(stop_second) + ") is not a date";
             return ORV_TOOLS_FAILED;
         }
         std::vector<Pass> list;

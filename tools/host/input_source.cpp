@@ -1,7 +1,12 @@
 #include "input_source.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,13 +68,25 @@ const char* input_format_name(InputFormat format)
     return "tle";
 }
 
-InputSource::InputSource(std::FILE* in) : in_(in)
+InputError line_too_long(long line)
 {
-    const int c0 = std::getc(in_);
+    return InputError("line longer than " + std::to_string(k_max_line_bytes) + " bytes", line);
+}
+
+InputSource::InputSource(std::FILE* in, std::uint64_t limit) : in_(in), limit_(limit)
+{
+    // A regular file is measured before it is read; a pipe or a device is
+    // counted as it is read.
+    struct stat info;
+    if (fstat(fileno(in_), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) > limit_)
+        throw InputError(std::to_string(static_cast<long long>(info.st_size)) + " bytes, " +
+                         too_large());
+    const int c0 = read_byte();
     if (c0 == EOF) return;
     if (c0 == 0xef) {
-        const int c1 = std::getc(in_);
-        const int c2 = c1 == 0xbb ? std::getc(in_) : EOF;
+        const int c1 = read_byte();
+        const int c2 = c1 == 0xbb ? read_byte() : EOF;
         if (c1 == 0xbb && c2 == 0xbf) return;  // byte-order mark
         buffer_ += static_cast<char>(c0);
         if (c1 != EOF) buffer_ += static_cast<char>(c1);
@@ -79,21 +96,55 @@ InputSource::InputSource(std::FILE* in) : in_(in)
     buffer_ += static_cast<char>(c0);
 }
 
-InputSource::InputSource(std::string text) : in_(nullptr), buffer_(std::move(text))
+InputSource::InputSource(std::string text, std::uint64_t limit)
+    : in_(nullptr), limit_(limit), buffer_(std::move(text))
 {
+    if (buffer_.size() > limit_)
+        throw InputError(std::to_string(buffer_.size()) + " bytes, " + too_large());
     if (buffer_.compare(0, 3, "\xef\xbb\xbf") == 0) pos_ = 3;
 }
 
-bool InputSource::read_all(std::string& out)
+std::string InputSource::too_large() const
 {
+    return "larger than the limit of " + std::to_string(limit_) + " bytes";
+}
+
+int InputSource::read_byte()
+{
+    const int c = std::getc(in_);
+    if (c == EOF) {
+        if (std::ferror(in_)) throw InputError(errno != 0 ? std::strerror(errno) : "read error");
+        return EOF;
+    }
+    if (++read_ > limit_) throw InputError(too_large());
+    return c;
+}
+
+void InputSource::read_all(std::string& out)
+{
+    const std::size_t start = out.size();
     out.append(buffer_, pos_, std::string::npos);
     buffer_.clear();
     pos_ = 0;
-    if (in_ == nullptr) return true;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in_)) > 0) out.append(chunk, n);
-    return !std::ferror(in_);
+    if (in_ != nullptr) {
+        char chunk[65536];
+        std::size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, in_)) > 0) {
+            if (std::memchr(chunk, '\0', n) != nullptr) break;
+            read_ += n;
+            if (read_ > limit_) throw InputError(too_large());
+            out.append(chunk, n);
+        }
+        if (n == 0 && std::ferror(in_))
+            throw InputError(errno != 0 ? std::strerror(errno) : "read error");
+        if (n > 0) out.append(chunk, n);  // the chunk with a NUL, found below
+    }
+    const std::size_t nul = out.find('\0', start);
+    if (nul != std::string::npos) {
+        const long line = 1 + static_cast<long>(std::count(out.begin() + static_cast<std::ptrdiff_t>(start),
+                                                           out.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+        throw InputError("a NUL byte: not a text file", line);
+    }
 }
 
 InputFormat InputSource::detect()
@@ -104,7 +155,7 @@ InputFormat InputSource::detect()
     for (;;) {
         if (scan == buffer_.size()) {
             if (buffer_.size() - pos_ >= k_detect_limit || in_ == nullptr) break;
-            const int c = std::getc(in_);
+            const int c = read_byte();
             if (c == EOF) break;
             buffer_ += static_cast<char>(c);
         }

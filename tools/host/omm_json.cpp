@@ -4,6 +4,7 @@
 #include "omm_reader.h"
 
 #include <cctype>
+#include <new>
 #include <utility>
 
 #if defined(ORV_TLE_WITH_JSON)
@@ -75,7 +76,7 @@ private:
     bool value(OmmField::Kind kind, const std::string& text)
     {
         if (in_record_) {
-            if (depth_ == record_depth_) {
+            if (depth_ == record_depth_ && omm_keyword_is_read(key_)) {
                 OmmField f;
                 f.key = key_;
                 f.value = text;
@@ -94,7 +95,7 @@ private:
     {
         ++depth_;
         if (in_record_) {
-            if (depth_ == record_depth_ + 1) {
+            if (depth_ == record_depth_ + 1 && omm_keyword_is_read(key_)) {
                 OmmField f;
                 f.key = key_;
                 f.value = object ? "object" : "array";
@@ -177,16 +178,15 @@ private:
 }  // namespace
 
 std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::string& source,
-                                                std::string& error)
+                                                std::string&)
 {
     std::string text;
-    if (!in.read_all(text)) {
-        error = source + ": read error";
-        return nullptr;
-    }
+    in.read_all(text);
     RecordCollector collector;
     try {
         Json::sax_parse(text, &collector);
+    } catch (const std::bad_alloc&) {
+        throw;  // no memory is no fault of the document
     } catch (const std::exception& e) {
         collector.document_problem = std::string("JSON: ") + e.what();
     }

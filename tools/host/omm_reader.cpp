@@ -10,9 +10,6 @@
 
 namespace {
 
-// Longest KVN line and CSV row taken; longer ones reject their record.
-constexpr std::size_t k_max_line = 65536;
-constexpr std::size_t k_max_row = 1 << 20;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -103,7 +100,24 @@ bool has_text(const OmmField& f)
     return f.kind == OmmField::Kind::text || f.kind == OmmField::Kind::number;
 }
 
+// The keywords the readers take; every other one is left alone.
+enum Key {
+    theory, catalog, epoch, mean_motion, ecc, incl, raan, argp, mean_anomaly, bstar, name,
+    object_id, key_count
+};
+const char* const k_names[key_count] = {
+    "MEAN_ELEMENT_THEORY", "NORAD_CAT_ID", "EPOCH",          "MEAN_MOTION",
+    "ECCENTRICITY",        "INCLINATION",  "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
+    "MEAN_ANOMALY",        "BSTAR",        "OBJECT_NAME",    "OBJECT_ID"};
+
 }  // namespace
+
+bool omm_keyword_is_read(const std::string& key)
+{
+    for (const char* k : k_names)
+        if (key == k) return true;
+    return false;
+}
 
 std::string omm_quoted(const std::string& value)
 {
@@ -185,15 +199,6 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
         if (r.problem_line != 0) line = r.problem_line;
         return r.problem;
     }
-    // The keywords this command reads; every other one is left alone.
-    enum Key {
-        theory, catalog, epoch, mean_motion, ecc, incl, raan, argp, mean_anomaly, bstar, name,
-        object_id, key_count
-    };
-    static const char* const k_names[key_count] = {
-        "MEAN_ELEMENT_THEORY", "NORAD_CAT_ID", "EPOCH",          "MEAN_MOTION",
-        "ECCENTRICITY",        "INCLINATION",  "RA_OF_ASC_NODE", "ARG_OF_PERICENTER",
-        "MEAN_ANOMALY",        "BSTAR",        "OBJECT_NAME",    "OBJECT_ID"};
     const OmmField* found[key_count] = {};
     for (const OmmField& f : r.fields)
         for (int k = 0; k < key_count; ++k)
@@ -287,26 +292,22 @@ protected:
             header_read_ = true;
             std::vector<std::string> cells;
             long line = 0;
-            bool too_long = false;
-            while (read_row(cells, line, too_long))
+            while (read_row(cells, line))
                 if (!(cells.size() == 1 && trimmed(cells[0]).empty())) {
                     for (std::string& c : cells) header_.push_back(upper(trimmed(c)));
                     break;
                 }
         }
         std::vector<std::string> cells;
-        bool too_long = false;
         long line = 0;
         for (;;) {
-            if (!read_row(cells, line, too_long)) return false;
-            if (!too_long && cells.size() == 1 && trimmed(cells[0]).empty()) continue;  // blank
+            if (!read_row(cells, line)) return false;
+            if (cells.size() == 1 && trimmed(cells[0]).empty()) continue;  // blank
             break;
         }
         record.index = ++index_;
         record.line = line;
-        if (too_long) {
-            record.problem = "row longer than " + std::to_string(k_max_row) + " bytes";
-        } else if (cells.size() != header_.size()) {
+        if (cells.size() != header_.size()) {
             record.problem = std::to_string(cells.size()) + " cells, the header row has " +
                              std::to_string(header_.size());
         } else {
@@ -324,10 +325,9 @@ protected:
 private:
     // One row into `cells`; false at the end of the input. `line` is the
     // row's first line.
-    bool read_row(std::vector<std::string>& cells, long& line, bool& too_long)
+    bool read_row(std::vector<std::string>& cells, long& line)
     {
         cells.assign(1, std::string());
-        too_long = false;
         int c = in_.get();
         if (c == EOF) return false;
         line = ++line_;
@@ -336,13 +336,14 @@ private:
         // quoted cell: kept as the cell grows, not found again at each quote.
         bool blank = true;
         std::size_t size = 0;
+        // A row longer than the bound ends the input.
+        const auto count = [&] {
+            if (++size > k_max_line_bytes) throw line_too_long(line);
+        };
         const auto add = [&](int ch) {
-            if (++size <= k_max_row) {
-                cells.back() += static_cast<char>(ch);
-                if (!is_space(static_cast<char>(ch))) blank = false;
-            } else {
-                too_long = true;
-            }
+            count();
+            cells.back() += static_cast<char>(ch);
+            if (!is_space(static_cast<char>(ch))) blank = false;
         };
         while (c != EOF) {
             if (quoted) {
@@ -362,12 +363,9 @@ private:
             } else if (c == '\n') {
                 break;
             } else if (c == ',') {
-                if (++size <= k_max_row) {
-                    cells.emplace_back();
-                    blank = true;
-                } else {
-                    too_long = true;
-                }
+                count();
+                cells.emplace_back();
+                blank = true;
             } else if (c == '"' && blank) {
                 cells.back().clear();
                 quoted = true;
@@ -376,7 +374,6 @@ private:
             }
             c = in_.get();
         }
-        if (too_long) cells.clear();
         return true;
     }
 
@@ -399,21 +396,12 @@ protected:
         std::string text;
         for (;;) {
             long number = 0;
-            bool too_long = false;
             if (have_pending_) {
                 text = std::move(pending_);
                 number = pending_number_;
                 have_pending_ = false;
-            } else if (!read_line(text, number, too_long)) {
+            } else if (!read_line(text, number)) {
                 break;
-            }
-            if (too_long) {
-                if (record.problem.empty()) {
-                    record.problem = "line longer than " + std::to_string(k_max_line) + " characters";
-                    record.problem_line = number;
-                }
-                if (record.line == 0) record.line = number;
-                continue;
             }
             const std::string line = trimmed(text);
             if (line.empty() || line.compare(0, 7, "COMMENT") == 0) continue;
@@ -455,15 +443,16 @@ protected:
     }
 
 private:
-    bool read_line(std::string& text, long& number, bool& too_long)
+    // A line longer than the bound ends the input.
+    bool read_line(std::string& text, long& number)
     {
         text.clear();
         int c = in_.get();
         if (c == EOF) return false;
         number = ++line_;
         for (; c != EOF && c != '\n'; c = in_.get()) {
-            if (text.size() < k_max_line) text += static_cast<char>(c);
-            else too_long = true;
+            if (text.size() == k_max_line_bytes) throw line_too_long(number);
+            text += static_cast<char>(c);
         }
         return true;
     }

@@ -34,6 +34,11 @@ struct OmmRecord {
 // known) in `line`.
 std::string omm_to_element_set(const OmmRecord& record, ElementSet& set, long& line);
 
+// Whether omm_to_element_set reads the keyword `key` (upper case): the
+// document forms keep only these fields of a record, so that the memory of
+// a document grows with its records, not with the keywords it adds.
+bool omm_keyword_is_read(const std::string& key);
+
 // Parses an EPOCH value: YYYY-MM-DDThh:mm:ss[.f...] or YYYY-DDDThh:mm:ss[.f...],
 // an optional Z, or a date alone. Gives whole days since 1950 January 1 and
 // the decimal digits of the fraction of the day, exact as far as they go.
@@ -57,9 +62,9 @@ private:
 std::unique_ptr<ElementReader> make_csv_reader(InputSource& in, const std::string& source);
 std::unique_ptr<ElementReader> make_kvn_reader(InputSource& in, const std::string& source);
 
-// These two read the whole input first. They return null, with the reason
-// in `error`, when the input cannot be read or this build has no parser for
-// the form.
+// These two read the whole input first (InputSource::read_all, which
+// throws InputError for an input that cannot be read). They return null,
+// with the reason in `error`, when this build has no parser for the form.
 std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::string& source,
                                                 std::string& error);
 std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::string& source,

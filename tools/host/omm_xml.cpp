@@ -76,9 +76,11 @@ protected:
                     }
                     OmmField f;
                     f.key = upper(local_name(node));
-                    f.value = node.text().get();
-                    f.line = line_of(node.offset_debug());
-                    record.fields.push_back(std::move(f));
+                    if (omm_keyword_is_read(f.key)) {
+                        f.value = node.text().get();
+                        f.line = line_of(node.offset_debug());
+                        record.fields.push_back(std::move(f));
+                    }
                 }
                 while (node != omm && !node.next_sibling()) node = node.parent();
                 if (node == omm) break;
@@ -114,13 +116,10 @@ private:
 }  // namespace
 
 std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::string& source,
-                                               std::string& error)
+                                               std::string&)
 {
     std::string text;
-    if (!in.read_all(text)) {
-        error = source + ": read error";
-        return nullptr;
-    }
+    in.read_all(text);
     return std::unique_ptr<ElementReader>(new XmlReader(source, std::move(text)));
 }
 

@@ -80,10 +80,15 @@ int32_t propagate(const Orv_tools_library* library, const Orv_tools_sets* sets,
                   double* pos, double* vel, double* elements, int32_t* point_status,
                   char* message, size_t message_size)
 {
-    if (library == nullptr || sets == nullptr || times.count < 0 || jobs < 0 ||
-        (times.count > 0 && !sets->list.sets.empty() &&
-         (pos == nullptr || vel == nullptr || point_status == nullptr))) {
-        put_message(message, message_size, "a null handle or output array, or a negative count");
+    std::string why;
+    if (library == nullptr || sets == nullptr) why = "a NULL library or sets handle";
+    else if (times.count < 0) why = "count " + std::to_string(times.count) + " is negative";
+    else if (jobs < 0) why = "jobs " + std::to_string(jobs) + " is negative";
+    else if (times.count > 0 && !sets->list.sets.empty() &&
+             (pos == nullptr || vel == nullptr || point_status == nullptr))
+        why = "pos, vel or point_status is NULL";
+    if (!why.empty()) {
+        put_message(message, message_size, why);
         return ORV_TOOLS_FAILED;
     }
     return guarded(message, message_size, [&]() -> int32_t {
@@ -116,8 +121,13 @@ int32_t Orv_tools_read_file(const char* path, int32_t format, int32_t strict,
         return ORV_TOOLS_FAILED;
     }
     const int32_t status = guarded(message, message_size, [&] {
-        InputSource in(f);
-        return read_sets(in, path, format, strict, sets, message, message_size);
+        try {
+            InputSource in(f);
+            return read_sets(in, path, format, strict, sets, message, message_size);
+        } catch (const InputError& e) {
+            put_message(message, message_size, e.message(path));
+            return ORV_TOOLS_FAILED;
+        }
     });
     std::fclose(f);
     return status;
@@ -132,10 +142,22 @@ int32_t Orv_tools_read_text(const char* text, size_t length, const char* source,
         return ORV_TOOLS_FAILED;
     }
     *sets = nullptr;
+    const std::string name = source != nullptr ? source : "<text>";
+    if (length > k_max_input_bytes) {
+        put_message(message, message_size,
+                    InputError(std::to_string(length) + " bytes, larger than the limit of " +
+                               std::to_string(k_max_input_bytes) + " bytes")
+                        .message(name));
+        return ORV_TOOLS_FAILED;
+    }
     return guarded(message, message_size, [&] {
-        InputSource in(std::string(text != nullptr ? text : "", length));
-        return read_sets(in, source != nullptr ? source : "<text>", format, strict, sets,
-                         message, message_size);
+        try {
+            InputSource in(std::string(text != nullptr ? text : "", length));
+            return read_sets(in, name, format, strict, sets, message, message_size);
+        } catch (const InputError& e) {
+            put_message(message, message_size, e.message(name));
+            return ORV_TOOLS_FAILED;
+        }
     });
 }
 
@@ -267,9 +289,14 @@ int32_t Orv_tools_propagate_minutes(const Orv_tools_library* library, const Orv_
                                     double* pos, double* vel, double* elements,
                                     int32_t* point_status, char* message, size_t message_size)
 {
+    if (count > 0 && minutes == nullptr) {
+        put_message(message, message_size,
+                    "minutes is NULL with count " + std::to_string(count));
+        return ORV_TOOLS_FAILED;
+    }
     TimeList times;
     times.minutes = minutes;
-    times.count = minutes != nullptr ? count : 0;
+    times.count = count;
     return propagate(library, sets, gravity_code, mode_code, times, jobs, pos, vel, elements,
                      point_status, message, message_size);
 }
@@ -280,11 +307,20 @@ int32_t Orv_tools_propagate_utc(const Orv_tools_library* library, const Orv_tool
                                 double* pos, double* vel, double* elements,
                                 int32_t* point_status, char* message, size_t message_size)
 {
+    std::string why;
+    if (count > 0 && (utc_day == nullptr || utc_second == nullptr))
+        why = "utc_day or utc_second is NULL with count " + std::to_string(count);
+    for (int64_t t = 0; why.empty() && t < count; ++t)
+        if (!day_in_range(utc_day[t])) why = day_out_of_range("utc_day", t, utc_day[t]);
+    if (!why.empty()) {
+        put_message(message, message_size, why);
+        return ORV_TOOLS_FAILED;
+    }
     TimeList times;
     times.utc = true;
     times.day = utc_day;
     times.second = utc_second;
-    times.count = utc_day != nullptr && utc_second != nullptr ? count : 0;
+    times.count = count;
     return propagate(library, sets, gravity_code, mode_code, times, jobs, pos, vel, elements,
                      point_status, message, message_size);
 }
@@ -296,6 +332,8 @@ int32_t Orv_tools_seconds_since_epoch(const Orv_tools_sets* sets, int64_t index,
     if (!in_range(sets, index) || count < 0 ||
         (count > 0 && (utc_day == nullptr || utc_second == nullptr || seconds == nullptr)))
         return ORV_TOOLS_FAILED;
+    for (int64_t t = 0; t < count; ++t)
+        if (!day_in_range(utc_day[t])) return ORV_TOOLS_FAILED;
     const ElementSet& set = sets->list.sets[static_cast<std::size_t>(index)];
     for (int64_t t = 0; t < count; ++t)
         seconds[t] = seconds_since_epoch(set, utc_day[t], utc_second[t]);

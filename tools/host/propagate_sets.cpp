@@ -125,12 +125,19 @@ bool propagate_sets(const OrvFunctions& fn, const std::vector<ElementSet>& sets,
     }
     std::vector<std::thread> pool;
     pool.reserve(threads);
-    for (std::size_t k = 0; k < threads; ++k) {
-        const std::size_t first = sets.size() * k / threads;
-        const std::size_t last = sets.size() * (k + 1) / threads;
-        pool.emplace_back(propagate_range, std::cref(fn), std::cref(sets), first, last,
-                          gravity_code, mode_code, std::cref(times), pos, vel, elements,
-                          point_status);
+    try {
+        for (std::size_t k = 0; k < threads; ++k) {
+            const std::size_t first = sets.size() * k / threads;
+            const std::size_t last = sets.size() * (k + 1) / threads;
+            pool.emplace_back(propagate_range, std::cref(fn), std::cref(sets), first, last,
+                              gravity_code, mode_code, std::cref(times), pos, vel, elements,
+                              point_status);
+        }
+    } catch (...) {
+        // A thread that cannot be started: the threads started are joined
+        // before the failure goes on to the caller.
+        for (std::thread& t : pool) t.join();
+        throw;
     }
     for (std::thread& t : pool) t.join();
     return true;

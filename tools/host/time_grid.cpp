@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "propagate_sets.h"
 
@@ -28,6 +29,19 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
         if (!parse_finite_number(step_text, step) || !(step > 0.0)) {
             error = "--step " + step_text + ": expected a positive number of minutes";
             return false;
+        }
+        // No set's epoch is more than the span of the years 0 to 9999 from a
+        // date of those years.
+        const double k_max_minutes = static_cast<double>(k_last_day - k_first_day + 1) * 1440.0;
+        for (const auto& option : {std::make_pair("--start", &start_text), std::make_pair("--stop", &stop_text)}) {
+            double minutes = 0.0;
+            parse_finite_number(*option.second, minutes);
+            if (!(std::fabs(minutes) <= k_max_minutes)) {
+                error = std::string(option.first) + " " + *option.second +
+                        ": minutes from the epoch beyond the span of the years 0 to 9999 (" +
+                        std::to_string(static_cast<long long>(k_max_minutes)) + " minutes)";
+                return false;
+            }
         }
         g.utc = false;
         g.start_minutes = start;

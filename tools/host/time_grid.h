@@ -25,8 +25,9 @@ bool parse_finite_number(const std::string& text, double& value);
 // (then stop in minutes, 1440 when `stop` is empty, and step in minutes) or
 // an ISO 8601 UTC date-time (then stop a date-time, one day after start when
 // empty, and step in minutes or an ISO 8601 duration). False, with the
-// reason naming the option in `error`, for texts of neither kind, a step
-// that is not positive, a stop before the start, or 1e12 points or more.
+// reason naming the option in `error`, for texts of neither kind, minutes
+// beyond the span of the years 0 to 9999 (5259492000), a step that is not
+// positive, a stop before the start, or 1e12 points or more.
 bool make_time_grid(const std::string& start, const std::string& stop, const std::string& step,
                     TimeGrid& grid, std::string& error);
 

@@ -283,7 +283,7 @@ bool TleReader::read_line(Line& line)
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = in_.get()) {
         if (raw < k_kept) line.text += static_cast<char>(c);
-        ++raw;
+        if (++raw > k_max_line_bytes) throw line_too_long(line_number_ + 1);
         if (c != ' ' && c != '\t' && c != '\r') line.length = raw;
     }
     if (line.text.size() > line.length) line.text.resize(line.length);

@@ -2,6 +2,7 @@
 // set. Every set is checked column by column; a set that fails a check is
 // reported with the file, the line, the field and what was wrong, and the
 // reader moves on to the next set.
+// A line longer than k_max_line_bytes ends the input (InputError).
 #pragma once
 
 #include <string>

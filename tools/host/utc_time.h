@@ -20,6 +20,15 @@ CivilDate civil_from_days(std::int64_t days);
 
 bool is_leap_year(std::int64_t year);
 
+// The days of the years 0 to 9999, the years the readers, the parser and
+// the formatter of date-times handle: 0000-01-01 and 9999-12-31 as days
+// since 1950 January 1. A C interface refuses a day outside them before
+// any arithmetic on it.
+constexpr std::int64_t k_first_day = -712223;
+constexpr std::int64_t k_last_day = 2940201;
+
+inline bool day_in_range(std::int64_t day) { return day >= k_first_day && day <= k_last_day; }
+
 // An instant: whole days since 1950 January 1 and seconds into that day.
 struct UtcInstant {
     std::int64_t day = 0;

@@ -81,10 +81,10 @@ assert_checkequal([p; v], [p_direct; v_direct]);
 [p_each] = orv_tle_convert_frame("teme", "itrf", one * ones(1, 4), all_pos, all_vel, finals);
 assert_checkequal(p_each, p);
 
-// Days since 1950 January 1 (a row) are the instants (day, 0); date-times
-// are the instants orv_tle_utc gives.
+// Days since 1950 January 1 with a fraction are given as [day; 0] (the
+// library carries the fraction); date-times are the instants orv_tle_utc gives.
 days = 28113.25 + t / 86400;
-[p, v] = orv_tle_convert_frame("teme", "j2000", days, pos, vel);
+[p, v] = orv_tle_convert_frame("teme", "j2000", [days; zeros(days)], pos, vel);
 [p_direct, v_direct] = direct_convert(0, 2, 1, [days; zeros(days)], pos, vel, "");
 assert_checkequal([p; v], [p_direct; v_direct]);
 text = orv_tle_utc_text(utc);
@@ -181,39 +181,39 @@ cases = [
     "orv_tle_convert_frame(""teme"", ""itrf"", utc, pos)", ..
     "orv_tle_convert_frame: Wrong number of input arguments: 5 to 6 expected, 4 given."
     "orv_tle_convert_frame(""gcrf"", ""itrf"", utc, pos, vel)", ..
-    "orv_tle_convert_frame: Wrong value for input argument #1 (from): ""teme"", ""itrf"" or ""j2000"" expected."
+    "orv_tle_convert_frame: Wrong value for input argument #1 (from): ""teme"", ""itrf"" or ""j2000"" expected, ""gcrf"" given."
     "orv_tle_convert_frame(""teme"", 1, utc, pos, vel)", ..
-    "orv_tle_convert_frame: Wrong value for input argument #2 (to): ""teme"", ""itrf"" or ""j2000"" expected."
+    "orv_tle_convert_frame: Wrong type for input argument #2 (to): ""teme"", ""itrf"" or ""j2000"" expected, 1x1 real given."
     "orv_tle_convert_frame(""teme"", ""itrf"", %t, pos, vel)", ..
-    "orv_tle_convert_frame: Wrong type for input argument #3 (utc): A real matrix or strings expected."
+    "orv_tle_convert_frame: Wrong type for input argument #3 (utc): [day; second] instants (a real 2xn matrix) or date-times (strings) expected, 1x1 boolean given."
     "orv_tle_convert_frame(""teme"", ""itrf"", [utc; utc], pos, vel)", ..
-    "orv_tle_convert_frame: Wrong size for input argument #3 (utc): 1xn (days) or 2xn ([day; second]) expected, 4x2 given."
+    "orv_tle_convert_frame: Wrong size for input argument #3 (utc): [day; second] instants (2xn, an instant a column) expected, 4x2 given; give days d as [d; zeros(d)]."
     "orv_tle_convert_frame(""teme"", ""itrf"", [28113, %nan; 0, 0], pos, vel)", ..
-    "orv_tle_convert_frame: Wrong value for input argument #3 (utc): Finite instants expected."
+    "orv_tle_convert_frame: Wrong value for input argument #3 (utc): Finite instants expected, Nan given (entry 3)."
     "orv_tle_convert_frame(""teme"", ""itrf"", [""2026-12-21"", ""2026-12-32""], pos, vel)", ..
     "orv_tle_convert_frame: Wrong value for input argument #3 (utc): An ISO 8601 date-time expected, ""2026-12-32"" given."
     "orv_tle_convert_frame(""teme"", ""itrf"", [""2026-12-21""; ""2026-12-22""], pos, vel)", ..
     "orv_tle_convert_frame: Wrong size for input argument #3 (utc): A row of date-times expected, 2x1 given."
-    "orv_tle_convert_frame(""teme"", ""itrf"", [28113, 28113, 28113], pos, vel)", ..
+    "orv_tle_convert_frame(""teme"", ""itrf"", [28113, 28113, 28113; 0, 0, 0], pos, vel)", ..
     "orv_tle_convert_frame: Wrong size for input argument #3 (utc): 1 or 2 instants expected (as pos, #4), 3 given."
     "orv_tle_convert_frame(""teme"", ""itrf"", utc, pos(1:2, :), vel)", ..
     "orv_tle_convert_frame: Wrong size for input argument #4 (pos): 3xn expected, 2x2 given."
     "orv_tle_convert_frame(""teme"", ""itrf"", utc, pos, vel(:, 1))", ..
     "orv_tle_convert_frame: Wrong size for input argument #5 (vel): 3x2 expected (as pos, #4), 3x1 given."
     "orv_tle_convert_frame(""teme"", ""itrf"", utc, pos, vel * %i)", ..
-    "orv_tle_convert_frame: Wrong type for input argument #5 (vel): A real matrix expected."
+    "orv_tle_convert_frame: Wrong type for input argument #5 (vel): A real matrix expected, 3x2 complex given."
     "orv_tle_convert_frame(""teme"", ""itrf"", utc, pos, vel, 1)", ..
-    "orv_tle_convert_frame: Wrong type for input argument #6 (eop_file): A single string expected."
+    "orv_tle_convert_frame: Wrong type for input argument #6 (eop_file): A single string expected, 1x1 real given."
     "orv_tle_convert_frame(""teme"", ""itrf"", [2e9; 0], pos, vel)", ..
-    "orv_tle_convert_frame: Orv_tools_convert_frame failed (status 2): an instant beyond any calendar, or a host library built without ERFA."
+    "orv_tle_convert_frame: Orv_tools_convert_frame failed (status 2): an instant beyond any calendar, or a host library built without ERFA; [2.000D+09; 0] given."
     "orv_tle_earth_orientation(utc)", ..
     "orv_tle_earth_orientation: Wrong number of input arguments: 2 expected, 1 given."
     "orv_tle_earth_orientation(utc, [""a"", ""b""])", ..
-    "orv_tle_earth_orientation: Wrong type for input argument #2 (eop_file): A single string expected."
+    "orv_tle_earth_orientation: Wrong type for input argument #2 (eop_file): A single string expected, 1x2 string given."
     "orv_tle_tai_minus_utc(""2026"")", ..
     "orv_tle_tai_minus_utc: Wrong value for input argument #1 (utc): An ISO 8601 date-time expected, ""2026"" given."
     "orv_tle_tai_minus_utc([2e9; 0])", ..
-    "orv_tle_tai_minus_utc: Orv_tools_tai_minus_utc failed (status 2): an instant beyond any calendar, or a host library built without ERFA."
+    "orv_tle_tai_minus_utc: Orv_tools_tai_minus_utc failed (status 2): an instant beyond any calendar, or a host library built without ERFA; [2.000D+09; 0] given."
     ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));
@@ -235,5 +235,5 @@ assert_checkequal("orv_tle_convert_frame: " + part(command_error, 10:length(comm
     "out", [1, 1], 5, "d", [1, 1], 6, "d", [1, 1], 7, "d", [1, 1], 8, "d", [1, 1], 9, "i", ..
     [1, 512], 10, "c");
 assert_checkequal(status, 2);
-assert_checkequal(orv_tle_error_of("orv_tle_earth_orientation(28113, ""/nonexistent/finals.all"")"), ..
+assert_checkequal(orv_tle_error_of("orv_tle_earth_orientation([28113; 0], ""/nonexistent/finals.all"")"), ..
     "orv_tle_earth_orientation: " + message);

@@ -47,8 +47,6 @@ assert_checkequal(pos2, direct);
 assert_checkalmostequal(pos2, pos(:, 1:5), 0, 1e-6);
 assert_checkalmostequal(orv_tle_geodetic_position(-45, -7, 1000), ..
     orv_tle_geodetic_position(-45, 353, 1000), 0, 1e-6);
-beyond = orv_tle_geodetic_position(91, 0, 0);
-assert_checktrue(and(isnan(beyond)));
 [lat, lon, height] = orv_tle_geodetic([]);
 assert_checkequal([lat, lon, height], []);
 assert_checkequal(orv_tle_geodetic_position([], [], []), []);
@@ -77,7 +75,7 @@ end
 // Errors.
 cases = [
     "orv_tle_geodetic()", "orv_tle_geodetic: Wrong number of input arguments: 1 expected, 0 given."
-    "orv_tle_geodetic(""x"")", "orv_tle_geodetic: Wrong type for input argument #1 (pos): A real matrix expected."
+    "orv_tle_geodetic(""x"")", "orv_tle_geodetic: Wrong type for input argument #1 (pos): A real matrix expected, 1x1 string given."
     "orv_tle_geodetic(ones(2, 3))", "orv_tle_geodetic: Wrong size for input argument #1 (pos): 3xn expected, 2x3 given."
     "orv_tle_geodetic_position(0, 0)", ..
     "orv_tle_geodetic_position: Wrong number of input arguments: 3 expected, 2 given."
@@ -88,7 +86,7 @@ cases = [
     "orv_tle_geodetic_position([0, 0], [0, 0], 0)", ..
     "orv_tle_geodetic_position: Wrong size for input argument #3 (height): 1x2 expected (as lat, #1), 1x1 given."
     "orv_tle_geodetic_position(0, %t, 0)", ..
-    "orv_tle_geodetic_position: Wrong type for input argument #2 (lon): A real matrix expected."
+    "orv_tle_geodetic_position: Wrong type for input argument #2 (lon): A real matrix expected, 1x1 boolean given."
     ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));

@@ -42,9 +42,9 @@ cases = [
     "orv_tle_getconst(72.5)", "orv_tle_getconst: Wrong value for input argument #1 (gravity_code): An integer value expected, 72.5 given."
     "orv_tle_getconst(%nan)", "orv_tle_getconst: Wrong value for input argument #1 (gravity_code): An integer value expected, Nan given."
     "orv_tle_getconst(2^31 + 72)", "orv_tle_getconst: Wrong value for input argument #1 (gravity_code): An integer value expected, 2.147D+09 given."
-    "orv_tle_getconst(""72"")", "orv_tle_getconst: Wrong type for input argument #1 (gravity_code): An integer value expected."
-    "orv_tle_getconst(72 + %i)", "orv_tle_getconst: Wrong type for input argument #1 (gravity_code): An integer value expected."
-    "orv_tle_getconst([72, 84])", "orv_tle_getconst: Wrong size for input argument #1 (gravity_code): A scalar expected."
+    "orv_tle_getconst(""72"")", "orv_tle_getconst: Wrong type for input argument #1 (gravity_code): An integer value expected, 1x1 string given."
+    "orv_tle_getconst(72 + %i)", "orv_tle_getconst: Wrong type for input argument #1 (gravity_code): An integer value expected, 1x1 complex given."
+    "orv_tle_getconst([72, 84])", "orv_tle_getconst: Wrong size for input argument #1 (gravity_code): A scalar expected, 1x2 given."
     "orv_tle_getconst()", "orv_tle_getconst: Wrong number of input arguments: 1 expected, 0 given."
 ];
 for k = 1:size(cases, 1)

@@ -74,15 +74,15 @@ cases = [
     "orv_tle_look_angles(observer(1:2), p, v)", ..
     "orv_tle_look_angles: Wrong size for input argument #1 (observer): [latitude, longitude, height] expected, 1x2 given."
     "orv_tle_look_angles(""Sydney"", p, v)", ..
-    "orv_tle_look_angles: Wrong type for input argument #1 (observer): A real matrix expected."
+    "orv_tle_look_angles: Wrong type for input argument #1 (observer): A real matrix expected, 1x1 string given."
     "orv_tle_look_angles(observer, p(1:2, :), v)", ..
     "orv_tle_look_angles: Wrong size for input argument #2 (pos): 3xn expected, 2x" + string(size(p, 2)) + " given."
     "orv_tle_look_angles(observer, p, v(:, 1))", ..
     "orv_tle_look_angles: Wrong size for input argument #3 (vel): 3x" + string(size(p, 2)) + " expected (as pos, #2), 3x1 given."
     "orv_tle_look_angles([91, 0, 0], p, v)", ..
-    "orv_tle_look_angles: Wrong value for input argument #1 (observer): A latitude in [-90, 90] and a finite longitude and height expected, [91, 0, 0] given (Orv_tools_look_angles status 2)."
+    "orv_tle_look_angles: Wrong value for input argument #1 (observer): A latitude in [-90, 90] and a finite longitude and height expected, [91, 0, 0] given."
     "orv_tle_look_angles([0, %nan, 0], p, v)", ..
-    "orv_tle_look_angles: Wrong value for input argument #1 (observer): A latitude in [-90, 90] and a finite longitude and height expected, [0, Nan, 0] given (Orv_tools_look_angles status 2)."
+    "orv_tle_look_angles: Wrong value for input argument #1 (observer): A latitude in [-90, 90] and a finite longitude and height expected, [0, Nan, 0] given."
     ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));

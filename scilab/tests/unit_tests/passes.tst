@@ -135,30 +135,32 @@ f = "orv_tle_passes: ";
 cases = [
     "orv_tle_passes(sets, observer, start)", f + "Wrong number of input arguments: 4 to 8 expected, 3 given."
     "orv_tle_passes(""sets"", observer, start, stop)", ..
-    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected."
+    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected, 1x1 string given."
     "orv_tle_passes(ones(7, 2), observer, start, stop)", ..
-    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected."
+    f + "Wrong type for input argument #1 (sets): A struct as orv_tle_read gives or an 8xn real matrix expected, 7x2 real given."
     "orv_tle_passes(struct(""epoch"", 1), observer, start, stop)", ..
-    f + "Wrong value for input argument #1 (sets): A struct with fields epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar expected."
+    f + "Wrong value for input argument #1 (sets): A struct with fields epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar expected, a struct without ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar given."
     "s = sets; s.ecc = s.ecc(1:2); orv_tle_passes(s, observer, start, stop)", ..
-    f + "Wrong value for input argument #1 (sets): Field ecc of 4 reals expected."
+    f + "Wrong value for input argument #1 (sets): Field ecc of 4 reals expected, 1x2 real given."
     "s = sets; s.epoch_day = 1; orv_tle_passes(s, observer, start, stop)", ..
-    f + "Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of 4 reals expected."
+    f + "Wrong value for input argument #1 (sets): Fields epoch_day and epoch_fraction of 4 reals expected, epoch_day 1x1 real given."
     "orv_tle_passes(sets, [45, 7], start, stop)", ..
     f + "Wrong size for input argument #2 (observer): [latitude, longitude, height] expected, 1x2 given."
     "orv_tle_passes(sets, observer, [start, stop], stop)", f + "Wrong size for input argument #3 (start): One instant expected, 2 given."
     "orv_tle_passes(sets, observer, start, ""tomorrow"")", ..
     f + "Wrong value for input argument #4 (stop): An ISO 8601 date-time expected, ""tomorrow"" given."
-    "orv_tle_passes(sets, observer, start, stop, [0, 1])", f + "Wrong size for input argument #5 (min_elevation): A scalar expected."
+    "orv_tle_passes(sets, observer, start, stop, [0, 1])", f + "Wrong size for input argument #5 (min_elevation): A scalar expected, 1x2 given."
     "orv_tle_passes(sets, observer, start, stop, 0, 72.5)", ..
     f + "Wrong value for input argument #6 (gravity_code): An integer value expected, 72.5 given."
     "orv_tle_passes(sets, observer, start, stop, 0, 72, ""i"")", ..
-    f + "Wrong type for input argument #7 (mode_code): An integer value expected."
+    f + "Wrong type for input argument #7 (mode_code): An integer value expected, 1x1 string given."
     "orv_tle_passes(sets, observer, start, stop, 0, 72, 1, 0)", ..
-    f + "Wrong type for input argument #8 (eop_file): A single string expected."
+    f + "Wrong type for input argument #8 (eop_file): A single string expected, 1x1 real given."
     "orv_tle_passes(sets, [91, 7, 300], start, stop)", ..
-    f + "element set 1: the observer''s latitude, longitude and height are not a place on the Earth"
-    "orv_tle_passes(sets, observer, start, stop, %nan)", f + "element set 1: the minimum elevation is not finite"
+    f + "Wrong value for input argument #2 (observer): A latitude in [-90, 90] and a finite longitude and height expected, [91, 7, 300] given."
+    "orv_tle_passes(sets, observer, start, stop, 0, 85)", ..
+    f + "Wrong value for input argument #6 (gravity_code): 72, 84 or 721 expected, 85 given."
+    "orv_tle_passes(sets, observer, start, stop, %nan)", f + "Wrong value for input argument #5 (min_elevation): Degrees in [-90, 90] expected, Nan given."
     "s = sets; s.epoch_day(2) = s.epoch_day(2) + 1; orv_tle_passes(s, observer, start, stop)", ..
     f + "element set 2: the epoch''s day and fraction do not make up its epoch"
     ];
@@ -175,7 +177,7 @@ function message = direct_message(start, stop, gravity, eop_path)
         "out", [1, 1], 12, "i", [9, 1], 13, "d", [1, 1], 14, "i", [1, 512], 15, "c");
     assert_checkequal(status, 2);
 endfunction
-refusals = list(list(stop, start, 72, ""), list(start, stop, 85, ""), ..
+refusals = list(list(stop, start, 72, ""), ..
     list(start, orv_tle_utc("2027-02-01"), 72, finals), list(start, stop, 72, "/nonexistent/finals.all"));
 for k = 1:size(refusals)
     r = refusals(k);

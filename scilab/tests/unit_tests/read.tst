@@ -124,10 +124,10 @@ missing = fullfile(TMPDIR, "missing.tle");
 cases = [
     "orv_tle_read(missing)", f + missing + ": No such file or directory"
     "orv_tle_read()", f + "Wrong number of input arguments: 1 to 2 expected, 0 given."
-    "orv_tle_read(1)", f + "Wrong type for input argument #1 (path): A single string expected."
-    "orv_tle_read([catalogue, catalogue])", f + "Wrong type for input argument #1 (path): A single string expected."
-    "orv_tle_read(catalogue, ""omm"")", f + "Wrong value for input argument #2 (format): one of ""auto"", ""tle"", ""json"", ""csv"", ""xml"", ""kvn"" expected."
-    "orv_tle_read(catalogue, 1)", f + "Wrong value for input argument #2 (format): one of ""auto"", ""tle"", ""json"", ""csv"", ""xml"", ""kvn"" expected."
+    "orv_tle_read(1)", f + "Wrong type for input argument #1 (path): A single string expected, 1x1 real given."
+    "orv_tle_read([catalogue, catalogue])", f + "Wrong type for input argument #1 (path): A single string expected, 1x2 string given."
+    "orv_tle_read(catalogue, ""omm"")", f + "Wrong value for input argument #2 (format): one of ""auto"", ""tle"", ""json"", ""csv"", ""xml"", ""kvn"" expected, ""omm"" given."
+    "orv_tle_read(catalogue, 1)", f + "Wrong type for input argument #2 (format): A single string expected, 1x1 real given."
 ];
 for k = 1:size(cases, 1)
     assert_checkequal(error_of(cases(k, 1)), cases(k, 2));

@@ -12,6 +12,21 @@ function [pos, vel, osc, point_status, status] = direct_sgp4(init, e, time, grav
         "out", [3, n], 14, "d", [3, n], 15, "d", [6, n], 16, "d", [1, n], 17, "i", [1, 1], 18, "i");
 endfunction
 
+// orv_tle_sgp4's results equal the direct call's where the point has them:
+// a state (status not 1 to 4) and elements (status 0 or 6). Elsewhere the
+// direct call repeats an earlier point's, and orv_tle_sgp4 gives NaN.
+function check_as_direct(pos, vel, osc, point_status, p, v, o, ps)
+    assert_checkequal(point_status, ps);
+    state = find(ps < 1 | ps > 4);
+    elements = find(ps == 0 | ps == 6);
+    assert_checkequal(pos(:, state), p(:, state));
+    assert_checkequal(vel(:, state), v(:, state));
+    assert_checkequal(osc(:, elements), o(:, elements));
+    none = find(ps >= 1 & ps <= 4);
+    assert_checktrue(and(isnan([pos(:, none); vel(:, none)])));
+    assert_checktrue(and(isnan(osc(:, setdiff(1:size(ps, 2), elements)))));
+endfunction
+
 // The bundled catalogue's four sets (low, decaying, highly eccentric,
 // geosynchronous), written out so that this test does not depend on reading.
 deg = %pi / 180;
@@ -25,6 +40,7 @@ time = (-1440:180:4320) * 60;
 n = size(time, 2);
 
 // init_mode 1: one set at every time.
+failed = 0;
 for gravity = [72, 84, 721]
     for opsmode = [0, 1]
         for s = 1:size(catalogue)
@@ -33,13 +49,13 @@ for gravity = [72, 84, 721]
                 e(6), e(7), e(8), time, gravity, opsmode);
             [p, v, o, ps, status] = direct_sgp4(1, e, time, gravity, opsmode);
             assert_checkequal(status, 0);
-            assert_checkequal(pos, p);
-            assert_checkequal(vel, v);
-            assert_checkequal(osc, o);
-            assert_checkequal(point_status, ps);
+            check_as_direct(pos, vel, osc, point_status, p, v, o, ps);
+            failed = failed + size(find(ps >= 1 & ps <= 4), "*");
         end
     end
 end
+// The decaying set fails at the last times: those points are NaN.
+assert_checktrue(failed > 0);
 assert_checkequal(size(pos), [3, n]);
 assert_checkequal(size(vel), [3, n]);
 assert_checkequal(size(osc), [6, n]);
@@ -47,8 +63,8 @@ assert_checkequal(size(point_status), [1, n]);
 assert_checkequal(typeof(point_status), "constant");
 
 // init_mode 2: a set per point. The first two points fail (eccentricity 1.2,
-// then a mean motion of 0) with nothing earlier to repeat: NaN; the
-// fifth fails after a good point and repeats it.
+// then a mean motion of 0) with nothing earlier to repeat; the fifth fails
+// after a good point: NaN all three, never the good point's state.
 bad_ecc = catalogue(1); bad_ecc(2) = 1.2;
 bad_motion = catalogue(1); bad_motion(7) = 0;
 rows = [bad_ecc; bad_motion; catalogue(1); catalogue(2); bad_ecc; catalogue(3); catalogue(4)];
@@ -61,13 +77,10 @@ for k = 1:8
 end
 [p, v, o, ps, status] = direct_sgp4(2, e, t2, 72, 1);
 assert_checkequal(status, 0);
-assert_checkequal(pos, p);
-assert_checkequal(vel, v);
-assert_checkequal(osc, o);
-assert_checkequal(point_status, ps);
+check_as_direct(pos, vel, osc, point_status, p, v, o, ps);
 assert_checkequal(point_status([1, 2, 3, 5]), [1, 2, 0, 1]);
-assert_checktrue(and(isnan(pos(:, 1:2))));
-assert_checkequal(pos(:, 5), pos(:, 4));
+assert_checktrue(and(isnan([pos(:, [1, 2, 5]); vel(:, [1, 2, 5]); osc(:, [1, 2, 5])])));
+assert_checktrue(and(~isnan([pos(:, 3); vel(:, 3); osc(:, 3)])));
 // A set of init_mode 2 gives what init_mode 1 gives for it alone.
 p1 = orv_tle_sgp4(1, e(1)(6), e(2)(6), e(3)(6), e(4)(6), e(5)(6), e(6)(6), e(7)(6), e(8)(6), ..
     t2(6), 72, 1);

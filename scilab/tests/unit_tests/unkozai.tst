@@ -48,11 +48,11 @@ cases = [
     "orv_tle_unkozai(1e-3, 0.1, 0.5, 85)", f + "Wrong value for input argument #4 (gravity_code): 72, 84 or 721 expected, 85 given (Orv_tle_unkozai status -1)."
     "orv_tle_unkozai([], [], [], 85)", f + "Wrong value for input argument #4 (gravity_code): 72, 84 or 721 expected, 85 given (Orv_tle_unkozai status -1)."
     "orv_tle_unkozai(1e-3, 0.1, 0.5, -72.5)", f + "Wrong value for input argument #4 (gravity_code): An integer value expected, -72.5 given."
-    "orv_tle_unkozai(""1e-3"", 0.1, 0.5, 72)", f + "Wrong type for input argument #1 (mean_motion): A real matrix expected."
+    "orv_tle_unkozai(""1e-3"", 0.1, 0.5, 72)", f + "Wrong type for input argument #1 (mean_motion): A real matrix expected, 1x1 string given."
     "orv_tle_unkozai([1e-3; 2e-3], [0.1 0.1], [0.5 0.5], 72)", f + "Wrong size for input argument #1 (mean_motion): A row vector expected, 2x1 given."
     "orv_tle_unkozai([1e-3 2e-3], 0.1, [0.5 0.5], 72)", f + "Wrong size for input argument #2 (ecc): 1x2 expected (as mean_motion, #1), 1x1 given."
     "orv_tle_unkozai([1e-3 2e-3], [0.1 0.1], [0.5 0.5 0.5], 72)", f + "Wrong size for input argument #3 (incl): 1x2 expected (as mean_motion, #1), 1x3 given."
-    "orv_tle_unkozai(1e-3, 0.1, %t, 72)", f + "Wrong type for input argument #3 (incl): A real matrix expected."
+    "orv_tle_unkozai(1e-3, 0.1, %t, 72)", f + "Wrong type for input argument #3 (incl): A real matrix expected, 1x1 boolean given."
 ];
 for k = 1:size(cases, 1)
     assert_checkequal(error_of(cases(k, 1)), cases(k, 2));

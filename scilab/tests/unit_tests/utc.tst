@@ -35,7 +35,7 @@ assert_checkequal(formatted, ["1950-01-01T00:00:00.000Z", "2026-12-21T06:00:00.0
     "2026-12-21T06:00:00.250Z", "1949-12-31T12:00:00.000Z", "2016-12-31T23:59:59.999Z"]);
 assert_checkequal(orv_tle_utc_text([28113, %nan, 28113; 86399.9996, 0, %nan]), ..
     ["2026-12-22T00:00:00.000Z", "", ""]);
-assert_checkequal(orv_tle_utc_text([28113.25, 0.5]), ["2026-12-21T06:00:00.000Z", "1950-01-01T12:00:00.000Z"]);
+assert_checkequal(orv_tle_utc_text([28113.25, 0.5; 0, 0]), ["2026-12-21T06:00:00.000Z", "1950-01-01T12:00:00.000Z"]);
 assert_checkequal(orv_tle_utc_text([]), []);
 assert_checkequal(orv_tle_utc(orv_tle_utc_text(utc(:, 1:4))), utc(:, 1:4));
 
@@ -55,7 +55,7 @@ end
 // Errors.
 cases = [
     "orv_tle_utc()", "orv_tle_utc: Wrong number of input arguments: 1 expected, 0 given."
-    "orv_tle_utc(28113)", "orv_tle_utc: Wrong type for input argument #1 (text): Strings expected."
+    "orv_tle_utc(28113)", "orv_tle_utc: Wrong type for input argument #1 (text): Strings expected, 1x1 real given."
     "orv_tle_utc([""2026-12-21"", ""2026-02-30""])", ..
     "orv_tle_utc: Wrong value for input argument #1 (text): An ISO 8601 date-time expected, ""2026-02-30"" given."
     "orv_tle_utc(""2026-12-21T06:00Z"" + ascii(10) + ""2026-12-22"")", ..
@@ -65,13 +65,13 @@ cases = [
     "orv_tle_utc([""2026-12-21""; ""2026-12-22""])", ..
     "orv_tle_utc: Wrong size for input argument #1 (text): A row of date-times expected, 2x1 given."
     "orv_tle_utc_text()", "orv_tle_utc_text: Wrong number of input arguments: 1 expected, 0 given."
-    "orv_tle_utc_text(""2026-12-21"")", "orv_tle_utc_text: Wrong type for input argument #1 (utc): A real matrix expected."
+    "orv_tle_utc_text(""2026-12-21"")", "orv_tle_utc_text: Wrong type for input argument #1 (utc): [day; second] instants (a real 2xn matrix) expected, 1x1 string given."
     "orv_tle_utc_text(ones(3, 2))", ..
-    "orv_tle_utc_text: Wrong size for input argument #1 (utc): 1xn (days) or 2xn ([day; second]) expected, 3x2 given."
-    "orv_tle_utc_text([28113, 3e6])", ..
-    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected."
-    "orv_tle_utc_text([28113, %inf])", ..
-    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected."
+    "orv_tle_utc_text: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 3x2 given; give days d as [d; zeros(d)]."
+    "orv_tle_utc_text([28113, 28113; 3e6 * 86400, 0])", ..
+    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, instants from [28113; 0] to [28113; 2.592D+11] given."
+    "orv_tle_utc_text([28113; %inf])", ..
+    "orv_tle_utc_text: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, [28113; Inf] given."
     ];
 for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));
