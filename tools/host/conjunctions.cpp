@@ -126,6 +126,7 @@ struct Screen {
     std::int32_t gravity_code = 0, mode_code = 0;
     double mu = 0.0;
     std::vector<const ElementSet*> sets;
+    std::vector<std::int64_t> catalog;  // their catalogue numbers
     std::size_t primaries = 0;       // sets [0, primaries) are primaries
     std::vector<double> offset;      // seconds from each set's epoch to the start
     double duration = 0.0, threshold = 0.0;
@@ -139,7 +140,7 @@ struct Screen {
 
     bool pair_wanted(std::size_t a, std::size_t b) const
     {
-        if (sets[a]->catalog_number == sets[b]->catalog_number) return false;
+        if (catalog[a] == catalog[b]) return false;
         return primaries == 0 || ((a < primaries) != (b < primaries));
     }
 };
@@ -321,9 +322,10 @@ struct Grid {
 constexpr int k_key_bits = 21;
 constexpr std::int64_t k_key_offset = std::int64_t(1) << (k_key_bits - 1);
 
-std::int64_t cell_of(double x, double cell)
+// The cell of coordinate x, cells 1 / per_metre wide.
+std::int64_t cell_of(double x, double per_metre)
 {
-    const double c = std::floor(x / cell);
+    const double c = std::floor(x * per_metre);
     return static_cast<std::int64_t>(
         std::max(-double(k_key_offset), std::min(double(k_key_offset - 1), c)));
 }
@@ -371,12 +373,12 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
     // and two boxes that overlap share at least one.
     const std::size_t q = g.extent.size() * 3 / 4;
     std::nth_element(g.extent.begin(), g.extent.begin() + static_cast<std::ptrdiff_t>(q), g.extent.end());
-    const double cell = g.extent[q];
+    const double per_metre = 1.0 / g.extent[q];
     g.entries.clear();
     for (Grid::Entry box : g.boxes) {
-        const std::int64_t x0 = cell_of(box.lo.x, cell), x1 = cell_of(box.hi.x, cell);
-        const std::int64_t y0 = cell_of(box.lo.y, cell), y1 = cell_of(box.hi.y, cell);
-        const std::int64_t z0 = cell_of(box.lo.z, cell), z1 = cell_of(box.hi.z, cell);
+        const std::int64_t x0 = cell_of(box.lo.x, per_metre), x1 = cell_of(box.hi.x, per_metre);
+        const std::int64_t y0 = cell_of(box.lo.y, per_metre), y1 = cell_of(box.hi.y, per_metre);
+        const std::int64_t z0 = cell_of(box.lo.z, per_metre), z1 = cell_of(box.hi.z, per_metre);
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t y = y0; y <= y1; ++y)
                 for (std::int64_t z = z0; z <= z1; ++z) {
@@ -409,9 +411,9 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
                     bu.lo.y > bv.hi.y || bv.lo.y > bu.hi.y || bu.lo.z > bv.hi.z ||
                     bv.lo.z > bu.hi.z)
                     continue;
-                if (key_of(cell_of(std::max(bu.lo.x, bv.lo.x), cell),
-                           cell_of(std::max(bu.lo.y, bv.lo.y), cell),
-                           cell_of(std::max(bu.lo.z, bv.lo.z), cell)) != bu.key)
+                if (key_of(cell_of(std::max(bu.lo.x, bv.lo.x), per_metre),
+                           cell_of(std::max(bu.lo.y, bv.lo.y), per_metre),
+                           cell_of(std::max(bu.lo.z, bv.lo.z), per_metre)) != bu.key)
                     continue;
                 if (!s.pair_wanted(bu.set, bv.set)) continue;
                 if (bu.whole && bv.whole) {
@@ -689,8 +691,10 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
         error = "too many element sets";
         return false;
     }
-    for (const ElementSet* set : s.sets)
+    for (const ElementSet* set : s.sets) {
         s.offset.push_back(seconds_since_epoch(*set, request.start.day, request.start.second));
+        s.catalog.push_back(set->catalog_number);
+    }
     s.duration = request.duration;
     s.threshold = request.threshold;
     s.steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(s.duration / k_step)));
