@@ -369,11 +369,12 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
         g.extent.push_back(std::max({box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z}));
     }
     if (g.boxes.size() < 2) return;
-    // Cells about as large as most boxes: a box then lies in a few cells,
-    // and two boxes that overlap share at least one.
+    // Cells half as large again as most boxes: a box then lies in a few
+    // cells (two boxes that overlap share at least one), and a cell holds
+    // few boxes that do not overlap.
     const std::size_t q = g.extent.size() * 3 / 4;
     std::nth_element(g.extent.begin(), g.extent.begin() + static_cast<std::ptrdiff_t>(q), g.extent.end());
-    const double per_metre = 1.0 / g.extent[q];
+    const double per_metre = 1.0 / (1.5 * g.extent[q]);
     g.entries.clear();
     for (Grid::Entry box : g.boxes) {
         const std::int64_t x0 = cell_of(box.lo.x, per_metre), x1 = cell_of(box.hi.x, per_metre);
