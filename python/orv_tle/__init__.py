@@ -24,7 +24,7 @@ coordinates, look angles and passes are in degrees, as orv-tle prints them.
 from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elements, Library,
                        Sgp4Result, UnkozaiResult, default_library, getconst, installed, sgp4,
                        unkozai)
-from ._conjunctions import Conjunctions, conjunctions
+from ._conjunctions import Conjunctions, Stop, conjunctions
 from ._earth_orientation import EarthOrientation
 from ._geometry import FRAME_CODES
 from ._passes import Pass, Passes
@@ -36,7 +36,7 @@ __version__ = "1.0.0"
 __all__ = [
     "read", "parse", "ElementSets", "ElementSet", "ReadError", "Propagation",
     "EarthOrientation", "Geodetic", "LookAngles", "Passes", "Pass", "FRAME_CODES",
-    "conjunctions", "Conjunctions",
+    "conjunctions", "Conjunctions", "Stop",
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
     "installed", "getconst", "sgp4", "unkozai", "default_library",
     "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT",

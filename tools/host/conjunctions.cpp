@@ -306,14 +306,19 @@ bool operator<(const Candidate& x, const Candidate& y)
 
 // One thread's grid.
 struct Grid {
-    // A set's box over the step in one cell.
-    struct Entry {
-        std::uint64_t key;   // the cell
+    // A set's box over the step.
+    struct Box {
         Vec lo, hi;
         std::uint32_t set;
         bool whole;          // the set has states over the whole step
     };
-    std::vector<Entry> boxes, entries, sorted;
+    // A box in one cell.
+    struct Entry {
+        std::uint64_t key;   // the cell
+        std::uint32_t box;
+    };
+    std::vector<Box> boxes;
+    std::vector<Entry> sorted;
     std::vector<double> extent;
     std::vector<std::uint32_t> starts, fill;
     std::vector<Candidate> found;
@@ -351,7 +356,7 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
     for (std::size_t o = 0; o < count; ++o) {
         const SetSpan& span = spans[o];
         if (span.fail >= 0 && span.fail <= k) continue;
-        Grid::Entry box;
+        Grid::Box box;
         box.set = static_cast<std::uint32_t>(o);
         const Vec& p0 = b.pos[row0 + o];
         box.whole = span.fail < 0 || span.fail > k + 1;
@@ -375,46 +380,49 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
     const std::size_t q = g.extent.size() * 3 / 4;
     std::nth_element(g.extent.begin(), g.extent.begin() + static_cast<std::ptrdiff_t>(q), g.extent.end());
     const double per_metre = 1.0 / (1.5 * g.extent[q]);
-    g.entries.clear();
-    for (Grid::Entry box : g.boxes) {
+    // Every box in each of its cells, bucketed by a hash of the cell, in
+    // set order within a bucket: the cells are counted, then filled.
+    int bits = 1;
+    while ((std::size_t(1) << bits) < 4 * g.boxes.size()) ++bits;
+    const std::size_t buckets = std::size_t(1) << bits;
+    auto bucket_of = [&](std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    };
+    auto each_cell = [&](const Grid::Box& box, auto visit) {
         const std::int64_t x0 = cell_of(box.lo.x, per_metre), x1 = cell_of(box.hi.x, per_metre);
         const std::int64_t y0 = cell_of(box.lo.y, per_metre), y1 = cell_of(box.hi.y, per_metre);
         const std::int64_t z0 = cell_of(box.lo.z, per_metre), z1 = cell_of(box.hi.z, per_metre);
         for (std::int64_t x = x0; x <= x1; ++x)
             for (std::int64_t y = y0; y <= y1; ++y)
-                for (std::int64_t z = z0; z <= z1; ++z) {
-                    box.key = key_of(x, y, z);
-                    g.entries.push_back(box);
-                }
-    }
-    // Entries bucketed by a hash of their cell, in set order within a bucket.
-    int bits = 1;
-    while ((std::size_t(1) << bits) < 2 * g.entries.size()) ++bits;
-    const std::size_t buckets = std::size_t(1) << bits;
-    g.starts.assign(buckets + 1, 0);
-    auto bucket_of = [&](std::uint64_t key) {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+                for (std::int64_t z = z0; z <= z1; ++z) visit(key_of(x, y, z));
     };
-    for (const Grid::Entry& e : g.entries) ++g.starts[bucket_of(e.key) + 1];
+    g.starts.assign(buckets + 1, 0);
+    for (const Grid::Box& box : g.boxes)
+        each_cell(box, [&](std::uint64_t key) { ++g.starts[bucket_of(key) + 1]; });
     for (std::size_t i = 0; i < buckets; ++i) g.starts[i + 1] += g.starts[i];
-    g.sorted.resize(g.entries.size());
+    g.sorted.resize(g.starts[buckets]);
     g.fill.assign(g.starts.begin(), g.starts.end() - 1);
-    for (const Grid::Entry& e : g.entries) g.sorted[g.fill[bucket_of(e.key)]++] = e;
+    for (std::uint32_t i = 0; i < g.boxes.size(); ++i)
+        each_cell(g.boxes[i], [&](std::uint64_t key) {
+            g.sorted[g.fill[bucket_of(key)]++] = {key, i};
+        });
     // The pairs of each cell: boxes that overlap, counted in the one cell
     // that holds the low corner of their overlap, then the chord test.
     for (std::size_t bk = 0; bk < buckets; ++bk) {
         const std::uint32_t end = g.starts[bk + 1];
         for (std::uint32_t u = g.starts[bk]; u < end; ++u) {
-            const Grid::Entry& bu = g.sorted[u];
+            const Grid::Entry& eu = g.sorted[u];
+            const Grid::Box& bu = g.boxes[eu.box];
             for (std::uint32_t v = u + 1; v < end; ++v) {
-                const Grid::Entry& bv = g.sorted[v];
-                if (bv.key != bu.key || bu.lo.x > bv.hi.x || bv.lo.x > bu.hi.x ||
-                    bu.lo.y > bv.hi.y || bv.lo.y > bu.hi.y || bu.lo.z > bv.hi.z ||
-                    bv.lo.z > bu.hi.z)
+                const Grid::Entry& ev = g.sorted[v];
+                if (ev.key != eu.key) continue;
+                const Grid::Box& bv = g.boxes[ev.box];
+                if (bu.lo.x > bv.hi.x || bv.lo.x > bu.hi.x || bu.lo.y > bv.hi.y ||
+                    bv.lo.y > bu.hi.y || bu.lo.z > bv.hi.z || bv.lo.z > bu.hi.z)
                     continue;
                 if (key_of(cell_of(std::max(bu.lo.x, bv.lo.x), per_metre),
                            cell_of(std::max(bu.lo.y, bv.lo.y), per_metre),
-                           cell_of(std::max(bu.lo.z, bv.lo.z), per_metre)) != bu.key)
+                           cell_of(std::max(bu.lo.z, bv.lo.z), per_metre)) != eu.key)
                     continue;
                 if (!s.pair_wanted(bu.set, bv.set)) continue;
                 if (bu.whole && bv.whole) {
