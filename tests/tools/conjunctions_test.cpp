@@ -34,7 +34,7 @@ struct Fixture {
     OrvFunctions fn;
     Orv_tools_library* library = nullptr;
     Orv_tools_sets* sets = nullptr;
-    double mu = 0.0;
+    double mu = 0.0, radius = 0.0;
     UtcInstant start;
 
     Fixture()
@@ -47,7 +47,7 @@ struct Fixture {
         if (Orv_tools_read_text(text.data(), text.size(), "crowded", ORV_TOOLS_FORMAT_JSON, 0,
                                 &sets, message, sizeof message) != ORV_TOOLS_OK)
             ADD_FAILURE() << message;
-        double radius, j2, j3, j4;
+        double j2, j3, j4;
         std::int32_t status = 0, gravity = 72;
         fn.getconst(&gravity, &radius, &mu, &j2, &j3, &j4, &status);
         start.day = k_screening_day;
@@ -133,7 +133,7 @@ std::vector<Truth> brute_force(const Fixture& f, const std::vector<ElementSet>& 
         double lowest = a * (1.0 - sets[o].ecc), worst = 0.0;
         for (std::size_t j = 0; j < samples; ++j)
             if (has[o][j]) lowest = std::min(lowest, std::hypot(pos[o][3 * j], pos[o][3 * j + 1], pos[o][3 * j + 2]));
-        const double r = 0.9 * lowest;
+        const double r = 0.9 * std::max(f.radius, lowest);
         const double accel = 1.25 * f.mu / (r * r);
         const double jerk = 1.25 * 4.0 * f.mu * std::sqrt(2.0 * f.mu / r) / (r * r * r);
         for (std::size_t j = 1; j + 2 < samples; ++j) {

@@ -12,12 +12,17 @@
 //    chords' boxes, widened by a_i h^2 / 8 + D / 2 each, overlap, and (b)
 //    the chord of their difference passes within D + (a_i + a_j) h^2 / 8 of
 //    zero. A spatial grid finds the pairs of (a), and (b) is tested on
-//    them. a_i = 1.25 mu / r^2 with r = 0.9 times the least of the set's
-//    sampled radii in the block and its mean perigee: the gravity of the
-//    lowest point it can reach, with room for the zonal and short-period
-//    terms (tests/tools/conjunctions_test.cpp checks it on the model). A
-//    step where a set stops inside is kept whole for every pair whose
-//    boxes overlap, its box widened by the escape speed at r times h.
+//    them; then the parabola through a third sample, which departs from
+//    the difference by at most (j_i + j_j) 0.385 h^3 / 6, j_i a bound on
+//    the derivative of the acceleration. a_i = 1.25 mu / r^2 and
+//    j_i = 1.25 * 4 mu v / r^3 at the escape speed v of r, with r = 0.9
+//    times the least of the set's sampled radii in the block and its mean
+//    perigee, but not below the Earth's radius (the library marks a state
+//    below it decayed): the gravity of the lowest point it can reach, with
+//    room for the zonal and short-period terms (tests/tools/
+//    conjunctions_test.cpp checks both bounds on the model). In the step
+//    where a set stops, its box is that of the chord to its last state and
+//    the step is kept for every pair of its box.
 // 3. Refinement of each run of kept steps of a pair: the range is sampled
 //    every k_substep or less; every local minimum of the samples whose
 //    neighbouring chords may pass within the threshold (the bound of 2 on
@@ -50,7 +55,6 @@ constexpr double k_time_tolerance = 5e-4;  // s: golden section and bisections s
 constexpr double k_edge = 1e-3;          // s: a minimum this near an edge is the edge's
 constexpr double k_accel_margin = 1.25;
 constexpr double k_radius_margin = 0.9;
-constexpr double k_speed_margin = 1.2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -125,6 +129,7 @@ struct Screen {
     const OrvFunctions* fn = nullptr;
     std::int32_t gravity_code = 0, mode_code = 0;
     double mu = 0.0;
+    double radius = 0.0;             // the Earth's: no usable state lies below it
     std::vector<const ElementSet*> sets;
     std::vector<std::int64_t> catalog;  // their catalogue numbers
     std::size_t primaries = 0;       // sets [0, primaries) are primaries
@@ -202,6 +207,14 @@ double mean_perigee(const Screen& s, std::size_t o)
     return std::cbrt(s.mu / (set.mean_motion * set.mean_motion)) * (1.0 - set.ecc);
 }
 
+// The lowest radius to bound a set with, from the least of its mean
+// perigee and its sampled radii: never below the Earth's radius, since the
+// library marks a state below it decayed.
+double lowest_radius(const Screen& s, std::size_t o, double least_sampled)
+{
+    return std::max(s.radius, std::min(mean_perigee(s, o), least_sampled));
+}
+
 // The bound a_i on the acceleration of a set whose radius stays above
 // k_radius_margin * lowest.
 double accel_bound(const Screen& s, double lowest)
@@ -229,12 +242,12 @@ struct Block {
     std::vector<Vec> pos;
     std::vector<double> accel;         // a_i over the block's steps
     std::vector<double> jerk;          // j_i, the same for the third derivative
-    std::vector<double> speed;         // the escape speed at the same radius
 };
 
 struct SetSpan {
     std::int64_t fail = -1;            // first sample without a usable state; -1 none
     double end = 0.0;                  // s since the start: the last state
+    Vec last{0.0, 0.0, 0.0};           // its position
     std::int32_t status = 0;           // the status that stopped it
 };
 
@@ -253,6 +266,7 @@ void find_last_state(const Screen& s, std::size_t o, double good, double bad, Se
         }
     }
     span.end = good;
+    state_at(s, o, good, span.last, v, calls);
 }
 
 void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::size_t threads,
@@ -261,7 +275,6 @@ void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::s
     const std::size_t n = static_cast<std::size_t>(b.last - b.first + 1), count = s.sets.size();
     b.pos.assign(n * count, Vec{0.0, 0.0, 0.0});
     b.accel.assign(count, 0.0);
-    b.speed.assign(count, 0.0);
     b.jerk.assign(count, 0.0);
     std::vector<double> times(n);
     for (std::size_t k = 0; k < n; ++k) times[k] = s.sample_time(b.first + static_cast<std::int64_t>(k));
@@ -270,7 +283,7 @@ void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::s
         if (span.fail >= 0) return;
         Calls& c = calls[thread];
         propagate(s, o, times.data(), n, c);
-        double lowest = mean_perigee(s, o);
+        double lowest = std::numeric_limits<double>::infinity();
         for (std::size_t k = 0; k < n; ++k) {
             if (!usable(c.status[k], &c.pos[3 * k])) {
                 span.fail = b.first + static_cast<std::int64_t>(k);
@@ -283,9 +296,9 @@ void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::s
             b.pos[k * count + o] = p;
             lowest = std::min(lowest, norm(p));
         }
+        lowest = lowest_radius(s, o, lowest);
         b.accel[o] = accel_bound(s, lowest);
         b.jerk[o] = jerk_bound(s, lowest);
-        b.speed[o] = k_speed_margin * std::sqrt(2.0 * s.mu / (k_radius_margin * lowest));
     });
 }
 
@@ -358,18 +371,14 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
         if (span.fail >= 0 && span.fail <= k) continue;
         Grid::Box box;
         box.set = static_cast<std::uint32_t>(o);
+        // Its chord over the step, or to its last state in the step where it
+        // stops (the step is then kept whole for the pairs of its box).
         const Vec& p0 = b.pos[row0 + o];
         box.whole = span.fail < 0 || span.fail > k + 1;
-        if (box.whole) {
-            const Vec& p1 = b.pos[row1 + o];
-            const double w = b.accel[o] * sag + half;
-            box.lo = {std::min(p0.x, p1.x) - w, std::min(p0.y, p1.y) - w, std::min(p0.z, p1.z) - w};
-            box.hi = {std::max(p0.x, p1.x) + w, std::max(p0.y, p1.y) + w, std::max(p0.z, p1.z) + w};
-        } else {
-            const double w = b.speed[o] * s.h + half;
-            box.lo = {p0.x - w, p0.y - w, p0.z - w};
-            box.hi = {p0.x + w, p0.y + w, p0.z + w};
-        }
+        const Vec& p1 = box.whole ? b.pos[row1 + o] : span.last;
+        const double w = b.accel[o] * sag + half;
+        box.lo = {std::min(p0.x, p1.x) - w, std::min(p0.y, p1.y) - w, std::min(p0.z, p1.z) - w};
+        box.hi = {std::max(p0.x, p1.x) + w, std::max(p0.y, p1.y) + w, std::max(p0.z, p1.z) + w};
         g.boxes.push_back(box);
         g.extent.push_back(std::max({box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z}));
     }
@@ -591,7 +600,7 @@ void refine_span(const Screen& s, const std::vector<SetSpan>& spans, const Span&
     diff.assign(m + 1, Vec{0.0, 0.0, 0.0});
     // Positions of a, then the differences with b's; the lowest radius of
     // either bounds the pair's acceleration, as in the filter.
-    double lowest = std::min(mean_perigee(s, span.a), mean_perigee(s, span.b));
+    double lowest = std::numeric_limits<double>::infinity();
     propagate(s, span.a, times.data(), m + 1, calls);
     std::vector<bool> has(m + 1);
     for (std::size_t j = 0; j <= m; ++j) {
@@ -607,7 +616,9 @@ void refine_span(const Screen& s, const std::vector<SetSpan>& spans, const Span&
         diff[j] = diff[j] - pb;
         ranges[j] = norm(diff[j]);
     }
-    const double reach = s.threshold + 2.0 * accel_bound(s, lowest) * step * step / 8.0;
+    const double accel =
+        accel_bound(s, std::min(lowest_radius(s, span.a, lowest), lowest_radius(s, span.b, lowest)));
+    const double reach = s.threshold + 2.0 * accel * step * step / 8.0;
     const Pair pair{&s, span.a, span.b, &calls};
     double last_tca = -std::numeric_limits<double>::infinity();
     for (std::size_t j = 0; j <= m; ++j) {
@@ -678,9 +689,9 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     s.fn = &fn;
     s.gravity_code = request.gravity_code;
     s.mode_code = request.mode_code;
-    double radius = 0.0, j2 = 0.0, j3 = 0.0, j4 = 0.0;
+    double j2 = 0.0, j3 = 0.0, j4 = 0.0;
     std::int32_t status = 0;
-    fn.getconst(&request.gravity_code, &radius, &s.mu, &j2, &j3, &j4, &status);
+    fn.getconst(&request.gravity_code, &s.radius, &s.mu, &j2, &j3, &j4, &status);
     {
         // A call of no points answers for both codes.
         std::string refused;
