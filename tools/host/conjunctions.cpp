@@ -46,6 +46,7 @@ namespace {
 
 constexpr double k_step = 60.0;          // coarse grid step, s, at most
 constexpr std::int64_t k_block = 60;     // coarse steps propagated at once
+constexpr std::uint32_t k_swept_bucket = 12;  // boxes of a bucket swept, not paired
 constexpr int k_parabola_chords = 8;
 constexpr double k_epoch_margin = 10.0;  // s
 // Largest |(x + 1) x (x - 1)| on [0, 1], 2 / (3 sqrt 3), over 3!.
@@ -417,15 +418,23 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
         });
     // The pairs of each cell: boxes that overlap, counted in the one cell
     // that holds the low corner of their overlap, then the chord test.
+    // A crowded bucket is swept by its boxes' low x.
     for (std::size_t bk = 0; bk < buckets; ++bk) {
         const std::uint32_t end = g.starts[bk + 1];
+        const bool swept = end - g.starts[bk] > k_swept_bucket;
+        if (swept)
+            std::sort(g.sorted.begin() + g.starts[bk], g.sorted.begin() + end,
+                      [&](const Grid::Entry& x, const Grid::Entry& y) {
+                          return g.boxes[x.box].lo.x < g.boxes[y.box].lo.x;
+                      });
         for (std::uint32_t u = g.starts[bk]; u < end; ++u) {
             const Grid::Entry& eu = g.sorted[u];
             const Grid::Box& bu = g.boxes[eu.box];
             for (std::uint32_t v = u + 1; v < end; ++v) {
                 const Grid::Entry& ev = g.sorted[v];
-                if (ev.key != eu.key) continue;
                 const Grid::Box& bv = g.boxes[ev.box];
+                if (swept && bv.lo.x > bu.hi.x) break;
+                if (ev.key != eu.key) continue;
                 if (bu.lo.x > bv.hi.x || bv.lo.x > bu.hi.x || bu.lo.y > bv.hi.y ||
                     bv.lo.y > bu.hi.y || bu.lo.z > bv.hi.z || bv.lo.z > bu.hi.z)
                     continue;
@@ -434,6 +443,7 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
                            cell_of(std::max(bu.lo.z, bv.lo.z), per_metre)) != eu.key)
                     continue;
                 if (!s.pair_wanted(bu.set, bv.set)) continue;
+                const std::uint32_t first = std::min(bu.set, bv.set), second = std::max(bu.set, bv.set);
                 if (bu.whole && bv.whole) {
                     const Vec d0 = b.pos[row0 + bu.set] - b.pos[row0 + bv.set];
                     const Vec d1 = b.pos[row1 + bu.set] - b.pos[row1 + bv.set];
@@ -467,7 +477,7 @@ void filter_step(const Screen& s, const Block& b, const std::vector<SetSpan>& sp
                             continue;
                     }
                 }
-                g.found.push_back({bu.set, bv.set, static_cast<std::uint32_t>(k)});
+                g.found.push_back({first, second, static_cast<std::uint32_t>(k)});
             }
         }
     }
