@@ -9,6 +9,11 @@
 # programs import nothing but KERNEL32.dll and msvcrt.dll (no libstdc++,
 # libgcc or winpthread DLL has to be shipped beside them). Test programs run
 # under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+#
+# ERFA and pugixml, cross-built from Debian's source packages by
+# scripts/windows/dependencies.sh, are found in the prefix named by
+# -DORV_WINDOWS_DEPENDENCIES=<build>/dependencies/prefix; without it the host
+# library is built without its geometry and its XML reader.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -17,8 +22,11 @@ set(ORV_MINGW_TRIPLET x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${ORV_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ORV_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${ORV_MINGW_TRIPLET}-windres)
+set(CMAKE_STRIP ${ORV_MINGW_TRIPLET}-strip CACHE FILEPATH "strip of the cross toolchain")
 
-set(CMAKE_FIND_ROOT_PATH /usr/${ORV_MINGW_TRIPLET})
+set(ORV_WINDOWS_DEPENDENCIES "" CACHE PATH
+  "Prefix of ERFA and pugixml cross-built by scripts/windows/dependencies.sh")
+set(CMAKE_FIND_ROOT_PATH /usr/${ORV_MINGW_TRIPLET} ${ORV_WINDOWS_DEPENDENCIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -117,6 +117,7 @@ def main():
     write("getconst", "code_any", bytes([0xF0]) + struct.pack("<i", 123456))
 
     write_reader_seeds()
+    write_writer_seeds()
 
 
 
@@ -390,6 +391,32 @@ def write_eop_seeds():
     write("eop", "control_byte_in_field",
           eop_row(57754, 0.03962, 0.27798, 0.40727).replace("57754.00", "5775\x14.00").encode(),
           "regressions")
+
+# ---------------------------------------------------------------------------
+# Seeds of the ephemeris message writers: three strings (a length byte,
+# then the bytes), the first day in hundreds of days, then five bytes per
+# point (kind, step in ms, microseconds of the first point).
+
+def writer_seed(name, object_id, originator, hundreds_of_days, points):
+    def text(b):
+        return bytes([len(b)]) + b
+    out = text(name) + text(object_id) + text(originator) + struct.pack("<h", hundreds_of_days)
+    for kind, step_ms, fraction_us in points:
+        out += bytes([kind]) + struct.pack("<HH", step_ms, fraction_us)
+    return out
+
+
+def write_writer_seeds():
+    write("write_oem", "plain", writer_seed(b"ORV-LEO 1", b"2026-001A", b"libOrv_tle", 281,
+                                            [(0, 60000, 500)] * 5))
+    # A name that would write a second REF_FRAME and a data line, an
+    # identifier with a NUL, a gap of each kind inside the points.
+    write("write_oem", "gap", writer_seed(
+        b"X\nREF_FRAME = ITRF\n2026-01-01T00:00:00 1 2 3 4 5 6", b"ID\r\x00Z", b"O", 281,
+        [(0, 0, 0), (1, 1000, 0), (0, 1000, 0), (3, 1000, 0), (2, 1000, 0)]))
+    # Latin-1 and control bytes; the last microseconds of a day near 9999.
+    write("write_oem", "latin1", writer_seed(b"CAF\xe9 <&> \x01\x7f", b"\xff\xfe", b"\xc3\xa9",
+                                             29000, [(0, 1, 65535), (0, 1, 0)]))
 
 
 if __name__ == "__main__":

@@ -69,10 +69,13 @@ extern "C" {
 
 /*
  * A pass is a row of ORV_TOOLS_PASS_FIELDS doubles, at these indices. A
- * pass under way at the window's start has NaN in its three rise fields,
- * one still under way at its stop NaN in its three set fields.
+ * pass that does not begin by rising above the minimum elevation (under
+ * way at the window's start, or beginning where the element set starts
+ * giving a state) has NaN in its three rise fields; one that does not end
+ * by setting, NaN in its three set fields. ORV_TOOLS_PASS_BEGINS and
+ * _ENDS say how it begins and ends, by an ORV_TOOLS_PASS_EDGE_* code.
  */
-#define ORV_TOOLS_PASS_FIELDS 9
+#define ORV_TOOLS_PASS_FIELDS 11
 #define ORV_TOOLS_PASS_RISE_DAY 0           /* rise, UTC day (a whole number) */
 #define ORV_TOOLS_PASS_RISE_SECOND 1        /* ... second into the day */
 #define ORV_TOOLS_PASS_RISE_AZ 2            /* azimuth at rise, rad */
@@ -82,6 +85,14 @@ extern "C" {
 #define ORV_TOOLS_PASS_SET_DAY 6
 #define ORV_TOOLS_PASS_SET_SECOND 7
 #define ORV_TOOLS_PASS_SET_AZ 8
+#define ORV_TOOLS_PASS_BEGINS 9             /* how it begins: an edge code */
+#define ORV_TOOLS_PASS_ENDS 10              /* how it ends */
+
+/* How a pass begins or ends. */
+#define ORV_TOOLS_PASS_EDGE_CROSSING 0  /* it rises (sets): rise (set) fields hold it */
+#define ORV_TOOLS_PASS_EDGE_WINDOW 1    /* under way at the window's start (stop) */
+#define ORV_TOOLS_PASS_EDGE_FAILURE 2   /* the element set gives no state before
+                                           (after) it: statuses 1 to 4 */
 
 /*
  * Orv_tools_geometry_available: 1 when this build has ERFA and so every
@@ -391,8 +402,10 @@ ORV_TOOLS_API void Orv_tools_look_angles(const double *observer, const int32_t *
  *   message        on failure, why
  * Status:
  *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a NULL handle, an index out of
- *   range, the window reversed, the codes refused, the Earth orientation
- *   not covering the window, no ERFA)
+ *   range, the window reversed or longer than 36525 days (100 years), a
+ *   min_elevation not in [-pi/2, pi/2], the codes refused, the Earth
+ *   orientation not covering the window, look angles changing faster
+ *   than an orbit allows (Earth orientation of no Earth), no ERFA)
  *
  * Notes:
  *   1. Rise and set are the crossings of min_elevation, to 1 ms; the
@@ -401,7 +414,12 @@ ORV_TOOLS_API void Orv_tools_look_angles(const double *observer, const int32_t *
  *      the observer's geometry; no pass whose highest point exceeds
  *      min_elevation by more than 0.1 deg (0.05 deg with margin) is missed.
  *   2. Points without a state count as below the horizon; a pass they cut
- *      has NaN rise or set fields, as one cut by the window.
+ *      has NaN rise or set fields and the edge code
+ *      ORV_TOOLS_PASS_EDGE_FAILURE, where one cut by the window has
+ *      ORV_TOOLS_PASS_EDGE_WINDOW.
+ *   4. The cost is in proportion to the window for every orbit, resonant
+ *      deep-space ones included, and the scratch memory is bounded
+ *      whatever the window.
  *   3. The elevation is geometric, as Orv_tools_look_angles.
  */
 ORV_TOOLS_API int32_t Orv_tools_find_passes(

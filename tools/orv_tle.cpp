@@ -41,6 +41,7 @@
 #include "conjunction_rows.h"
 #include "frame_names.h"
 #include "oem_writer.h"
+#include "omm_reader.h"
 #include "ordered_pipeline.h"
 #include "pass_rows.h"
 #include "point_geometry.h"
@@ -71,15 +72,21 @@ constexpr int k_max_jobs = 1024;
 void print_help()
 {
     const RowFormatter columns(RowFormat::csv);
+    const bool json = json_reader_built(), xml = xml_reader_built();
+    const bool geometry = PointGeometry::available();
     std::printf(
         "Usage: orv-tle [options] [FILE...]\n"
         "\n"
         "Propagates every element set of the files FILE (standard input when no FILE\n"
         "is given, or for \"-\") with libOrv_tle and writes one row per element set\n"
         "and time on standard output. A file holds two-line element sets (each may\n"
-        "have a name line before it) or orbit mean-element messages: a JSON array of\n"
-        "records, CSV with a header row of keywords, XML (<omm> elements, alone or in\n"
-        "<ndm>), or KVN (KEYWORD = value lines, each record from CCSDS_OMM_VERS on).\n"
+        "have a name line before it) or orbit mean-element messages in one of the\n"
+        "forms:\n");
+    if (json) std::printf("  JSON  an array of records\n");
+    std::printf("  CSV   a header row of keywords, then a record per row\n");
+    if (xml) std::printf("  XML   <omm> elements, alone or in <ndm>\n");
+    std::printf(
+        "  KVN   KEYWORD = value lines, each record from CCSDS_OMM_VERS on\n"
         "\n"
         "Options (defaults in brackets):\n"
         "  --start T         first time [0]\n"
@@ -94,22 +101,29 @@ void print_help()
         "  --mode M          a (legacy) or i (improved) [i]\n"
         "  --format F        csv, json, oem or oem-xml [csv]; oem and oem-xml write a\n"
         "                    CCSDS orbit ephemeris message (version 2.0, KVN or XML),\n"
-        "                    a segment per element set, states in km and km/s\n"
-        "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
-        "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
-        "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
-        "                    and the pole is at the origin (some 400 m on the ground)\n"
-        "  --geodetic        add columns lat, lon, height: degrees, degrees east in\n"
-        "                    (-180, 180], m above the WGS-84 ellipsoid\n"
-        "  --observer=LAT,LON,HEIGHT\n"
-        "                    add columns az, el, range, range_rate seen from there\n"
-        "                    (degrees, degrees east, m above WGS-84): degrees from\n"
-        "                    north through east in [0, 360), degrees, m, m/s positive\n"
-        "                    receding; geometric (no refraction, no light time)\n"
-        "  --passes          with --observer: list every pass within --start to --stop\n"
-        "                    instead of rows of states, with the columns\n"
-        "                    %s\n"
-        "  --min-elevation D the elevation a pass exceeds, degrees [0]\n"
+        "                    a segment per element set, states in km and km/s\n");
+    if (geometry)
+        std::printf(
+            "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
+            "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
+            "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
+            "                    and the pole is at the origin (some 400 m on the ground)\n"
+            "  --geodetic        add columns lat, lon, height: degrees, degrees east in\n"
+            "                    (-180, 180], m above the WGS-84 ellipsoid\n"
+            "  --observer=LAT,LON,HEIGHT\n"
+            "                    add columns az, el, range, range_rate seen from there\n"
+            "                    (degrees, degrees east, m above WGS-84): degrees from\n"
+            "                    north through east in [0, 360), degrees, m, m/s positive\n"
+            "                    receding; geometric (no refraction, no light time)\n"
+            "  --passes          with --observer: list every pass within --start to --stop\n"
+            "                    (at most 100 years) instead of rows of states, with the\n"
+            "                    columns\n"
+            "                    %s\n"
+            "  --min-elevation D the elevation a pass exceeds, degrees [0]\n",
+            k_pass_csv_header);
+    else
+        std::printf("  --frame teme      the frame of x to vz (the only one of this build)\n");
+    std::printf(
         "  --conjunctions    list every local minimum of the range between two element\n"
         "                    sets below --threshold within --start to --stop (UTC;\n"
         "                    --stop one day after --start by default), all sets\n"
@@ -118,14 +132,24 @@ void print_help()
         "                    sorted by tca, then by the pair (docs/conjunctions.md)\n"
         "  --threshold M     the range of --conjunctions, m [5000]\n"
         "  --primaries FILE  with --conjunctions: each set of FILE against every set\n"
-        "                    of the inputs instead of all against all\n"
-        "  --input-format F  tle, json, csv, xml or kvn [recognised from the content]\n"
+        "                    of the inputs instead of all against all\n",
+        k_conjunction_csv_header);
+    std::printf(
+        "  --input-format F  tle, %scsv, %sor kvn [recognised from the content]\n"
         "  --jobs N          threads that propagate and format, 1 to %d [the\n"
         "                    processors this process may use, here %d]; the output\n"
         "                    is the same for every N\n"
         "  --strict          stop at the first rejected element set [off]\n"
         "  --library PATH    libOrv_tle to load [the library built beside orv-tle]\n"
-        "  --help            this text\n"
+        "  --help            this text\n",
+        json ? "json, " : "", xml ? "xml " : "", k_max_jobs, usable_processors());
+    std::string missing;
+    if (!geometry) missing += "\n  ERFA: no frame but TEME, no --eop, --geodetic, --observer, --passes";
+    if (!json) missing += "\n  a JSON parser: no messages in JSON";
+    if (!xml) missing += "\n  an XML parser: no messages in XML";
+    if (!missing.empty())
+        std::printf("\nThis build lacks, and refuses what needs them:%s\n", missing.c_str());
+    std::printf(
         "\n"
         "Columns: %s\n"
         "(position m, velocity m/s, a m, angles rad, minutes since the set's epoch).\n"
@@ -134,13 +158,14 @@ void print_help()
         "status 1 to 4 has no state: its cells from x to m are empty; status -999\n"
         "leaves a to m empty. Non-finite numbers are nan, inf and -inf. In JSON (an\n"
         "array of one object per row) empty cells and non-finite numbers are null.\n"
-        "Pass times are UTC to the millisecond; a pass under way at --start or\n"
-        "--stop leaves its rise or set empty. An ephemeris message leaves out the\n"
-        "points without a state and names them on standard error. docs/frames.md\n"
-        "has the frames' conventions. Conjunction times are UTC to the millisecond\n"
-        "(range m, relative_speed m/s, days_since_epoch each set's age at tca); enter\n"
-        "or exit is empty when the range crosses the threshold outside the window or\n"
-        "after a set's last state; such sets are named on standard error.\n"
+        "%s"
+        "An ephemeris message leaves out the points without a state, names them on\n"
+        "standard error and splits the segment there; names are written with '?'\n"
+        "(KVN) or U+FFFD (XML) for what the form cannot hold. docs/frames.md has the\n"
+        "frames' conventions. Conjunction times are UTC to the millisecond (range m,\n"
+        "relative_speed m/s, days_since_epoch each set's age at tca); enter or exit\n"
+        "is empty when the range crosses the threshold outside the window or after a\n"
+        "set's last state; such sets are named on standard error.\n"
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
@@ -160,8 +185,13 @@ void print_help()
         "  orv-tle --start 2026-12-21T06:00:00Z --step PT10M --gravity wgs84 \\\n"
         "          examples/catalogue.tle\n"
         "  orv-tle --stop 0 elements.json\n",
-        k_pass_csv_header, k_conjunction_csv_header, k_max_jobs, usable_processors(),
-        columns.columns().c_str());
+        columns.columns().c_str(),
+        geometry ? "Pass times are UTC to the millisecond; a pass under way at --start or\n"
+                   "--stop leaves its rise or set empty. begins is rise, window (under way at\n"
+                   "--start) or failure (where the set starts giving a state), ends is set,\n"
+                   "window or failure (where it stops); a set without a state somewhere in the\n"
+                   "window is named on standard error.\n"
+                 : "");
 }
 
 struct Options {
@@ -574,6 +604,12 @@ private:
         b.set_status.insert(b.set_status.end(), b.point_status.begin(),
                             b.point_status.begin() + n);
         if (!ends_set) return;
+        std::string why;
+        if (!oem_times_valid(b.set_instants.data(), b.set_instants.size(), why)) {
+            b.error = "orv-tle: " + std::to_string(set.catalog_number) +
+                      (set.name.empty() ? "" : " " + set.name) + ": " + why;
+            return;
+        }
         std::vector<std::size_t> left_out;
         const bool written = oem_writer_.segment(
             b.text, set, options_.geometry.frame, b.set_instants.data(), b.set_status.size(),
@@ -585,7 +621,8 @@ private:
                        std::to_string(left_out.size()) + " of " +
                        std::to_string(b.set_status.size()) +
                        " points without a state left out of the ephemeris" +
-                       (written ? "" : " (no segment)") + ", the first at " +
+                       (written ? " (a segment for each run of points with a state)" : " (no segment)") +
+                       ", the first at " +
                        format_iso_datetime(b.set_instants[k]) + " (" +
                        point_status_text(b.set_status[k]) + ")\n";
         }
@@ -602,11 +639,20 @@ private:
             const ElementSet& set = b.sets[piece.set];
             UtcInstant start, stop;
             grid_window(grid_, set, start, stop);
+            StateLoss loss;
             if (!geometry_.passes(orv_, options_.gravity_code, options_.mode_code, set,
-                                  options_.min_elevation, start, stop, b.passes, b.error)) {
+                                  options_.min_elevation, start, stop, b.passes, loss,
+                                  b.error)) {
                 b.error = "orv-tle: " + b.error;
                 return;
             }
+            if (loss.lost)
+                b.notes += "orv-tle: " + std::to_string(set.catalog_number) +
+                           (set.name.empty() ? "" : " " + set.name) +
+                           ": no state at " + format_iso_datetime(loss.at) + " (" +
+                           (loss.point_status != 0 ? point_status_text(loss.point_status)
+                                                   : std::string("look angles not finite")) +
+                           "): passes are searched only where the set gives a state\n";
             // Every row is written as if rows came before it; finish()
             // takes the separator off the first row of the output.
             for (const Pass& pass : b.passes) pass_formatter_.row(set, pass, false, b.text);

@@ -134,8 +134,11 @@ def catalogue(sets_count, times_count, repeat, near_earth_only):
     own = OwnCalls(sets, times)
     own()
     ours = sets.propagate(times, jobs=1)
-    for expected, got in ((own.pos, ours.position), (own.vel, ours.velocity),
-                          (own.el, ours.elements), (own.st, ours.status)):
+    # The library's values, NaN where a point has no state, as propagate gives them.
+    expected_values = [own.pos.copy(), own.vel.copy(), own.el.copy()]
+    orv_tle._library._blank_points_without_state(own.st, *expected_values)
+    for expected, got in zip(expected_values + [own.st], (ours.position, ours.velocity,
+                                                          ours.elements, ours.status)):
         assert got.tobytes() == expected.tobytes(), "propagate differs from the own calls"
     minutes = np.arange(times_count, dtype=np.float64)
     sides = {

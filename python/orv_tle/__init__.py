@@ -19,6 +19,8 @@ Library for a library of your choice (see its help for where the libraries
 are found). Units are the library's: m, m/s, rad, rad/s, s; epochs in days
 since 1950 January 1, 0 h UTC; B* per Earth radius; but geodetic
 coordinates, look angles and passes are in degrees, as orv-tle prints them.
+A point without a state is NaN in every array. Result arrays are sized
+before they are allocated (max_bytes(), set_max_bytes()).
 """
 
 from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elements, Library,
@@ -26,6 +28,7 @@ from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elemen
                        unkozai)
 from ._conjunctions import Conjunctions, Stop, conjunctions
 from ._earth_orientation import EarthOrientation
+from ._limits import max_bytes, set_max_bytes
 from ._geometry import FRAME_CODES
 from ._passes import Pass, Passes
 from ._propagation import Geodetic, LookAngles, Propagation
@@ -39,5 +42,5 @@ __all__ = [
     "conjunctions", "Conjunctions", "Stop",
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
     "installed", "getconst", "sgp4", "unkozai", "default_library",
-    "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT",
+    "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT", "max_bytes", "set_max_bytes",
 ]

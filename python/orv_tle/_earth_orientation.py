@@ -6,7 +6,7 @@ import weakref
 
 import numpy as np
 
-from . import _host, _library, _time
+from . import _host, _library, _limits, _time
 
 
 class EarthOrientation:
@@ -24,13 +24,16 @@ class EarthOrientation:
 
     first, last   the table's first and last days (datetime64[D], 0 h UTC)
 
-    Raises ValueError with the host library's message for a file that
-    cannot be read or a malformed row ("<file>:<line>: <what>").
+    Raises the OSError Python gives for a file that cannot be opened
+    (FileNotFoundError, IsADirectoryError, PermissionError), as read() does;
+    ValueError with the host library's message for a malformed row
+    ("<file>:<line>: <what>"), and for a file over the bound of an input.
     """
 
     def __init__(self, path, library=None):
-        self.path = os.fspath(path)
-        self._text = None
+        self.path = _limits.input_path("path", path)
+        content = _limits.open_input(self.path)
+        self._text = None if content is None else content
         self._open(_library.default_library(library).host())
 
     @classmethod
@@ -39,7 +42,15 @@ class EarthOrientation:
         `source` names it in messages ("<text>" when None)."""
         table = cls.__new__(cls)
         table.path = source
-        table._text = text.encode("ascii") if isinstance(text, str) else bytes(text)
+        if isinstance(text, str):
+            table._text = text.encode("ascii")
+        elif isinstance(text, (bytes, bytearray, memoryview)):
+            table._text = bytes(text)
+        else:
+            raise TypeError("text: got %s; expected str or bytes" % type(text).__name__)
+        if len(table._text) > _limits.MAX_INPUT_BYTES:
+            raise ValueError("%s: %d bytes, more than %d (the bound of an input)"
+                             % (source or "<text>", len(table._text), _limits.MAX_INPUT_BYTES))
         table._open(_library.default_library(library).host())
         return table
 

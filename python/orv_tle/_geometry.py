@@ -9,13 +9,13 @@ grid of minutes since each epoch). ctypes lets the interpreter go during
 each call, so that the pieces of one conversion run on threads at once.
 """
 
-import concurrent.futures
 import ctypes
 import os
+import threading
 
 import numpy as np
 
-from . import _angles, _earth_orientation, _host
+from . import _angles, _earth_orientation, _host, _limits
 
 # Frame names and their ORV_TOOLS_FRAME_* codes.
 FRAME_CODES = {"teme": 0, "itrf": 1, "j2000": 2}
@@ -25,8 +25,10 @@ J2000 = FRAME_CODES["j2000"]
 # Points a piece of a threaded conversion holds at least.
 PIECE_POINTS = 65536
 
-# Points per call of the functions that take an int32 count.
-CALL_POINTS = 2**30
+# Points per call of the per-point functions: a few ms of work, so that a
+# call given up (Ctrl-C, an error) stops soon.
+CALL_POINTS = 2**18
+
 
 
 def frame_code(frame):
@@ -48,25 +50,31 @@ def check_available(host):
 def thread_count(jobs):
     """Threads for `jobs` (None: every processor this process may use)."""
     if jobs is not None:
-        return max(1, int(jobs))
+        return max(1, _limits.integer("jobs", jobs, 0, _limits.INT32_MAX))
     try:
         return len(os.sched_getaffinity(0))
     except AttributeError:
         return os.cpu_count() or 1
 
 
-def in_pieces(count, points_each, jobs, work):
-    """work(first, stop) over [0, count) in consecutive pieces, on up to
-    `jobs` threads (a piece holds at least PIECE_POINTS points of
-    `points_each` each); the first exception is raised."""
+def in_pieces(count, points_each, jobs, work, background=False):
+    """work(first, stop, cancel) over [0, count) in consecutive pieces, on up
+    to `jobs` threads (a piece holds at least PIECE_POINTS points of
+    `points_each` each); the first exception is raised.
+
+    The calling thread waits in short sleeps, so that Ctrl-C raises
+    KeyboardInterrupt at once; `cancel` (a threading.Event) is then set,
+    and each piece returns at its next look at it, between its calls into
+    the host library. One piece runs on the calling thread, its calls short
+    enough for Ctrl-C, unless `background` (for calls that may be long)."""
     pieces = min(thread_count(jobs), max(1, count * points_each // PIECE_POINTS), max(count, 1))
-    if pieces <= 1:
-        work(0, count)
+    cancel = threading.Event()
+    if pieces <= 1 and not background:
+        work(0, count, cancel)
         return
     bounds = np.linspace(0, count, pieces + 1).astype(np.int64)
-    with concurrent.futures.ThreadPoolExecutor(pieces) as pool:
-        for future in [pool.submit(work, int(a), int(b)) for a, b in zip(bounds, bounds[1:])]:
-            future.result()
+    _limits.waited(pieces, cancel, [(work, int(a), int(b), cancel)
+                                    for a, b in zip(bounds, bounds[1:])])
 
 
 def earth_orientation(host, eop_handle, day, second):
@@ -95,12 +103,16 @@ def convert(host, from_code, to_code, pos, vel, pos_out, vel_out, day, second, e
     codes = ctypes.c_int32(from_code), ctypes.c_int32(to_code)
     ref = ctypes.byref
 
-    def work(first, stop):
+    def work(first, stop, cancel):
         status = ctypes.c_int32(0)
-        # Shared instants: one call for the piece of sets; else one per set.
-        groups = [(first, stop - first, 0)] if shared else \
+        # Shared instants: calls of sets holding some CALL_POINTS points
+        # together; else one call per set.
+        step = max(1, CALL_POINTS // max(times, 1))
+        groups = [(s, min(step, stop - s), 0) for s in range(first, stop, step)] if shared else \
             [(s, 1, s * times) for s in range(first, stop)]
         for s, count, at in groups:
+            if cancel.is_set():
+                return
             set_count, time_count = ctypes.c_int32(count), ctypes.c_int32(times)
             states = [_address(a, 3 * s * times) for a in (pos, vel, pos_out, vel_out)]
             host.convert_frame(ref(codes[0]), ref(codes[1]), ref(set_count), ref(time_count),
@@ -117,9 +129,11 @@ def _per_point(host, jobs, points, arrays, outputs, call):
     """call(count, *addresses) over `points` points in pieces on threads:
     the addresses of `arrays` (3 doubles a point) and `outputs` (one) at
     each piece's first point; ValueError when a call fails."""
-    def work(first, stop):
+    def work(first, stop, cancel):
         status = ctypes.c_int32(0)
         for at in range(first, stop, CALL_POINTS):
+            if cancel.is_set():
+                return
             count = ctypes.c_int32(min(CALL_POINTS, stop - at))
             call(ctypes.byref(count), *[_address(a, 3 * at) for a in arrays],
                  *[_address(a, at) for a in outputs], ctypes.byref(status))

@@ -35,7 +35,7 @@ import threading
 
 import numpy as np
 
-from . import _host
+from . import _host, _limits
 
 GRAVITY_CODES = {"wgs72old": 721, "wgs72": 72, "wgs84": 84}
 MODE_CODES = {"a": 0, "i": 1}
@@ -61,6 +61,9 @@ _pi = ctypes.POINTER(_int)
 
 # Types of the arguments that make a call of one point (bool is an int too).
 _NUMBERS = {float, int, bool, np.float64}
+
+# What a point without a state shows: NaN in position, velocity, elements.
+_NO_STATE = (float("nan"),) * 12
 
 # Names of the Orv_tle_sgp4 arguments that are element arrays, in order.
 _ELEMENT_NAMES = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion",
@@ -115,6 +118,10 @@ def _tools_path(tools, library_path):
                   "or tools=PATH" % ", ".join(candidates))
 
 
+def _code(name, value):
+    return _limits.integer(name, value, -2**31, _limits.INT32_MAX)
+
+
 def _gravity_code(gravity):
     if isinstance(gravity, str):
         try:
@@ -122,7 +129,7 @@ def _gravity_code(gravity):
         except KeyError:
             raise ValueError("gravity %r: expected wgs72old, wgs72, wgs84 or a code 721, 72, 84"
                              % (gravity,)) from None
-    return int(gravity)
+    return _code("gravity", gravity)
 
 
 def _mode_code(mode):
@@ -131,26 +138,40 @@ def _mode_code(mode):
             return MODE_CODES[mode]
         except KeyError:
             raise ValueError("mode %r: expected 'a' or 'i' (or a code 0, 1)" % (mode,)) from None
-    return int(mode)
+    return _code("mode", mode)
 
 
-def _length(value):
-    """None for a scalar, else the number of entries."""
-    if isinstance(value, np.ndarray):
-        return None if value.ndim == 0 else len(value)
+def _length(name, value):
+    """None for a number, else the number of entries of a 1-D sequence."""
     if isinstance(value, (str, bytes)):
-        raise TypeError("expected a number or a sequence of numbers, got %r" % (value,))
-    try:
-        return len(value)
-    except TypeError:
+        raise TypeError("%s %r: expected a number or a 1-D sequence of numbers" % (name, value))
+    if not isinstance(value, np.ndarray) and not hasattr(value, "__len__"):
         return None
+    shape = np.shape(value)
+    if len(shape) > 1:
+        raise ValueError("%s: expected a number or a 1-D sequence of numbers, got shape %s"
+                         % (name, shape))
+    return shape[0] if shape else None
 
 
-def _double_array(value, n):
+def _double_array(name, value, n):
     """A contiguous float64 array of n entries for a library argument."""
-    if _length(value) is None:
-        return np.full(n, float(value))
-    return np.ascontiguousarray(value, dtype=np.float64)
+    array = np.asarray(value)
+    if array.dtype.kind not in "biuf":
+        raise TypeError("%s: got %s; expected real numbers (in the library's units)"
+                        % (name, "an array of %s" % array.dtype if array.ndim else repr(value)))
+    if array.ndim == 0:
+        return np.full(n, float(array))
+    return np.ascontiguousarray(array, dtype=np.float64)
+
+
+def _blank_points_without_state(status, pos, vel, elements):
+    """NaN in the position, velocity and elements of points of status 1 to
+    4, and in the elements of status -999: those hold no value of the point."""
+    no_state = (status >= 1) & (status <= 4)
+    pos[no_state] = np.nan
+    vel[no_state] = np.nan
+    elements[no_state | (status == -999)] = np.nan
 
 
 def _check_status(status, what):
@@ -256,8 +277,10 @@ class Library:
         (x, y, z) tuples in m and m/s, of n Elements(a, e, i, argp, raan, m)
         in m and rad, and of n statuses (see STATUS_TEXT); numpy arrays of
         shape (n, 3), (n, 3), (n, 6) and (n,) when an input was a numpy
-        array. Slots of points with status 1 to 4 (elements also for -999)
-        describe no state of that point; see the library's header.
+        array. A point without a state is NaN: position, velocity and
+        elements for status 1 to 4, elements for -999. Arguments of another
+        kind (texts, dates) raise TypeError, arrays of more than one
+        dimension ValueError, integer codes outside int32 ValueError.
         """
         return self._sgp4_values((epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
                                   time), gravity, mode, init_mode)
@@ -275,33 +298,50 @@ class Library:
         struct.pack_into("9d", one.inputs, 0, *values)
         one.gravity.value = _gravity_code(gravity)
         one.mode.value = _mode_code(mode)
-        one.init.value = int(init_mode)
+        one.init.value = _code("init_mode", init_mode)
         one.function(*one.arguments)
         if one.status.value == -1:
             raise ValueError(self._codes_message(one.gravity, one.mode, one.init))
         out = struct.unpack_from("12d", one.outputs)
-        return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])],
-                          [one.point_status.value])
+        point_status = one.point_status.value
+        if point_status != 0 and (1 <= point_status <= 4 or point_status == -999):
+            out = _NO_STATE if point_status <= 4 else out[:6] + _NO_STATE[6:]
+        return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])], [point_status])
 
     def _sgp4_arrays(self, values, gravity, mode, init_mode):
         names = _ELEMENT_NAMES + ("time",)
         n = self._common_length(list(zip(names, values)))
         gravity_code = _int(_gravity_code(gravity))
         mode_code = _int(_mode_code(mode))
-        init = _int(int(init_mode))
-        arrays = [_double_array(v, n) for v in values]
-        count = _int(n)
+        init = _int(_code("init_mode", init_mode))
+        arrays = [_double_array(name, v, n) for name, v in zip(names, values)]
+        _limits.check_size("sgp4", n, 12 * 8 + 4)
         size = max(n, 1)
         pos, vel, el = np.empty(3 * size), np.empty(3 * size), np.empty(6 * size)
         st = np.empty(size, dtype=np.int32)
-        pointers = [a.ctypes.data_as(_pd) for a in (pos, vel, el)] + [st.ctypes.data_as(_pi)]
-        status = _int(0)
-        self._sgp4(ctypes.byref(init), *[a.ctypes.data_as(_pd) for a in arrays[:8]],
-                   ctypes.byref(gravity_code), ctypes.byref(mode_code),
-                   arrays[8].ctypes.data_as(_pd), ctypes.byref(count), *pointers,
-                   ctypes.byref(status))
-        if status.value == -1:
-            raise ValueError(self._codes_message(gravity_code, mode_code, init))
+        ref = ctypes.byref
+
+        def call(first, points):
+            # init_mode 1 initialises from entry 0 at every call; 2 from each entry.
+            at = first if init.value != 1 else 0
+            count, status = _int(points), _int(0)
+            self._sgp4_at(ref(init), *[a.ctypes.data + 8 * at for a in arrays[:8]],
+                          ref(gravity_code), ref(mode_code), arrays[8].ctypes.data + 8 * first,
+                          ref(count), pos.ctypes.data + 24 * first, vel.ctypes.data + 24 * first,
+                          el.ctypes.data + 48 * first, st.ctypes.data + 4 * first, ref(status))
+            if status.value == -1:
+                raise ValueError(self._codes_message(gravity_code, mode_code, init))
+
+        # In paced pieces, beside the caller when long, for Ctrl-C; a point's
+        # bits do not depend on its piece.
+        if n == 0:
+            call(0, 0)
+        elif n <= _limits.INLINE_POINTS:
+            _limits.paced(n, call, None)
+        else:
+            _limits.beside(lambda cancel: _limits.paced(n, call, cancel))
+        _blank_points_without_state(st[:n], pos[:3 * n].reshape(n, 3), vel[:3 * n].reshape(n, 3),
+                                    el[:6 * n].reshape(n, 6))
         if any(isinstance(v, np.ndarray) for v in values):
             return Sgp4Result(pos[:3 * n].reshape(n, 3), vel[:3 * n].reshape(n, 3),
                               el[:6 * n].reshape(n, 6), st[:n])
@@ -320,7 +360,8 @@ class Library:
         inputs = [("mean_motion", mean_motion), ("ecc", ecc), ("incl", incl)]
         n = self._common_length(inputs)
         code = _int(_gravity_code(gravity))
-        arrays = [_double_array(v, n) for _, v in inputs]
+        arrays = [_double_array(name, v, n) for name, v in inputs]
+        _limits.check_size("unkozai", n, 2 * 8)
         count = _int(n)
         size = max(n, 1)
         a, nb = np.empty(size), np.empty(size)
@@ -335,7 +376,7 @@ class Library:
 
     @staticmethod
     def _common_length(inputs):
-        lengths = {name: _length(value) for name, value in inputs}
+        lengths = {name: _length(name, value) for name, value in inputs}
         sized = {name: k for name, k in lengths.items() if k is not None}
         if not sized:
             return 1
@@ -344,8 +385,8 @@ class Library:
             raise ValueError("sequence arguments differ in length: " + ", ".join(
                 "%s %d" % (name, k) for name, k in sorted(sized.items())))
         n = values.pop()
-        if n > 2**31 - 1:
-            raise ValueError("at most 2**31 - 1 points per call")
+        if n > _limits.INT32_MAX:
+            raise ValueError("%d points: at most 2**31 - 1 per call" % n)
         return n
 
 

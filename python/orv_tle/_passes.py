@@ -8,17 +8,23 @@ import numpy as np
 from . import _angles, _geometry, _host, _library, _time
 
 Pass = collections.namedtuple(
-    "Pass", "catalog name rise rise_az culmination culmination_el set set_az")
+    "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends")
 
 # Rows asked for at the first call of a set's search; a set with more
 # passes is searched again with room for them all.
 FIRST_CAPACITY = 64
 
 # Columns of a pass row (ORV_TOOLS_PASS_* of orv_tle_geometry.h).
-PASS_FIELDS = 9
+PASS_FIELDS = 11
 RISE_DAY, RISE_SECOND, RISE_AZ = 0, 1, 2
 CULMINATION_DAY, CULMINATION_SECOND, CULMINATION_EL = 3, 4, 5
 SET_DAY, SET_SECOND, SET_AZ = 6, 7, 8
+BEGINS, ENDS = 9, 10
+
+# How a pass begins and ends (ORV_TOOLS_PASS_EDGE_* 0, 1, 2), in the words
+# of orv-tle's begins and ends columns.
+BEGIN_WORDS = np.array(["rise", "window", "failure"])
+END_WORDS = np.array(["set", "window", "failure"])
 
 
 class Passes:
@@ -27,14 +33,17 @@ class Passes:
 
     index            int64 index of each pass's set in `sets`
     catalog, name    the set's catalogue number and name
-    rise             datetime64[ns] UTC when the elevation rises through the
+    rise             datetime64[us] UTC when the elevation rises through the
                      minimum; NaT for a pass under way at the window's start
                      (or cut by points without a state)
     rise_az          its azimuth, degrees from north through east in [0, 360); NaN
-    culmination      the highest point inside the window, datetime64[ns]
+    culmination      the highest point inside the window, datetime64[us]
     culmination_el   its elevation, degrees
     set, set_az      as rise, rise_az when the elevation falls through the
                      minimum; NaT and NaN for a pass under way at the stop
+    begins, ends     how it begins: "rise", "window" (under way at the start)
+                     or "failure" (where the set starts giving a state); how it
+                     ends: "set", "window" or "failure" (where it stops)
     sets, observer, start, stop, min_elevation   what was searched
 
     Rise and set are found to 1 ms, the culmination to 0.1 s (see
@@ -54,6 +63,8 @@ class Passes:
         self.culmination_el = _angles.degrees(host, rows[:, CULMINATION_EL])
         self.set = _instants(rows[:, SET_DAY], rows[:, SET_SECOND])
         self.set_az = _angles.degrees_0_360(host, rows[:, SET_AZ])
+        self.begins = BEGIN_WORDS[rows[:, BEGINS].astype(np.int64)]
+        self.ends = END_WORDS[rows[:, ENDS].astype(np.int64)]
         self.observer = observer
         self.start = start
         self.stop = stop
@@ -64,7 +75,7 @@ class Passes:
 
     def __iter__(self):
         columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
-                   self.culmination_el, self.set, self.set_az)
+                   self.culmination_el, self.set, self.set_az, self.begins, self.ends)
         return (Pass(*row) for row in zip(*columns))
 
     def __repr__(self):
@@ -73,19 +84,32 @@ class Passes:
 
 
 def _instants(day, second):
-    """datetime64[ns] of pass instants, NaT where the row has none (NaN)."""
+    """datetime64[us] of pass instants, NaT where the row has none (NaN)."""
     present = ~np.isnan(day)
-    out = np.full(day.shape, np.datetime64("NaT"), dtype="datetime64[ns]")
+    out = np.full(day.shape, np.datetime64("NaT"), dtype="datetime64[%s]" % _time.UNIT)
     out[present] = _time.instants(day[present].astype(np.int64), second[present])
     return out
 
 
 def _instant(time, host, what):
-    instant = _time.as_datetime64(time, host)
+    instant = _time.as_datetime64(time, host, what)
     if instant.ndim != 0:
         raise ValueError("%s: expected one UTC instant, got shape %s" % (what, instant.shape))
     day, second = _time.utc_pairs(instant.reshape(1))
     return instant, int(day[0]), float(second[0])
+
+
+def min_elevation_degrees(value):
+    """The minimum elevation as a float in [-90, 90] degrees; TypeError for
+    a value that is no real number, ValueError outside the range."""
+    if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, float, np.integer,
+                                                                      np.floating)):
+        raise TypeError("min_elevation %r: expected a number of degrees in [-90, 90]"
+                        % (value,))
+    if not -90.0 <= float(value) <= 90.0:
+        raise ValueError("min_elevation %r: expected a number of degrees in [-90, 90]"
+                         % (value,))
+    return float(value)
 
 
 def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
@@ -97,7 +121,8 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     stop, stop_day, stop_second = _instant(stop, host, "stop")
     gravity_code = _library._gravity_code(gravity)
     mode_code = _library._mode_code(mode)
-    lowest = float(_angles.radians(host, float(min_elevation)))
+    lowest_degrees = min_elevation_degrees(min_elevation)
+    lowest = float(_angles.radians(host, lowest_degrees))
     eop_handle = None if eop is None else eop.handle_for(host)
     found = [None] * len(sets)
 
@@ -112,14 +137,17 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
             raise ValueError(_host.text_of(message.value))
         return rows, count.value
 
-    def work(first, stop_index):
+    def work(first, stop_index, cancel):
         for k in range(first, stop_index):
+            if cancel.is_set():
+                return
             rows, count = search(k, FIRST_CAPACITY)
             if count > FIRST_CAPACITY:
                 rows, count = search(k, count)
             found[k] = rows[:count]
 
-    _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work)
+    # Searches run beside the calling thread, which Ctrl-C reaches at once.
+    _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work, background=True)
     rows = np.concatenate(found) if found else np.empty((0, PASS_FIELDS))
     index = np.repeat(np.arange(len(sets), dtype=np.int64), [len(r) for r in found])
-    return Passes(sets, index, rows, tuple(observer), start, stop, float(min_elevation))
+    return Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)

@@ -27,8 +27,9 @@ class Propagation:
                as the library gives them (of the model's frame, whatever
                `frame` is)
     status     int32 point statuses of the library, (sets, times); text in
-               orv_tle.STATUS_TEXT. Points with status 1 to 4 have no state
-               of their own (see the library's header).
+               orv_tle.STATUS_TEXT. Points with status 1 to 4 have no state:
+               their position, velocity and elements are NaN; points with
+               status -999 have NaN elements.
     frame      "teme" (the model's true-equator, mean-equinox frame), "itrf"
                or "j2000": the frame of position and velocity
     eop        the EarthOrientation of the call (None: UT1 = UTC, no polar
@@ -73,6 +74,16 @@ class Propagation:
             alone._teme = (self._teme[0][k], self._teme[1][k])
         return alone
 
+    def of_time(self, k, time):
+        """The states at time k alone (whose instant is `time`): the same
+        arrays without the time axis, as at() gives them."""
+        one = Propagation(self.sets, time, None, self.position[:, k], self.velocity[:, k],
+                          self.elements[:, k], self.status[:, k], self.gravity, self.mode,
+                          self.frame, self.eop)
+        if self._teme is not None:
+            one._teme = (self._teme[0][:, k], self._teme[1][:, k])
+        return one
+
     # The points as a grid (sets, times) with their UTC instants.
 
     def _instants(self):
@@ -94,7 +105,7 @@ class Propagation:
         return array.reshape(-1, times, array.shape[-1])
 
     def instants(self):
-        """The UTC instant of every point, datetime64[ns]: (times,) when the
+        """The UTC instant of every point, datetime64[us]: (times,) when the
         sets share them (propagate(times), at()), (sets, times) for
         propagate(minutes=...)."""
         day, second = self._instants()
@@ -133,8 +144,9 @@ class Propagation:
         """
         code = _geometry.frame_code(frame)
         if eop is not None and eop is not self.eop and self.frame == "itrf":
-            raise ValueError("an ITRF result is converted with the Earth orientation it was "
-                             "made with (eop=None)")
+            raise ValueError("this ITRF result was made with eop=%s and is converted with it "
+                             "alone (give eop=None or that one), not with eop=%s"
+                             % (_eop_name(self.eop), _eop_name(eop)))
         eop = self.eop if eop is None else earth_orientation(eop, self._owner()._library)
         return self._converted(code, eop, jobs, in_place=False)
 
@@ -241,6 +253,13 @@ class Propagation:
                                                  differentials=differential, copy=False)
         obstime = Time(self.instants(), scale="utc")
         return TEME(representation, obstime=obstime)
+
+
+def _eop_name(eop):
+    """How an eop= argument is named in messages."""
+    if isinstance(eop, _earth_orientation.EarthOrientation):
+        return repr(eop)
+    return repr(eop if eop is None or isinstance(eop, str) else str(eop))
 
 
 def earth_orientation(eop, library):

@@ -5,7 +5,7 @@ import os
 
 import numpy as np
 
-from . import _geometry, _host, _library, _passes, _time
+from . import _geometry, _host, _library, _limits, _passes, _time
 from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
@@ -14,6 +14,15 @@ FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kv
 # The arrays of ElementSets (and the scalars of ElementSet), in the order
 # Orv_tools_sets_elements writes them.
 ELEMENT_COLUMNS = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar")
+# Points below which a call runs on one thread: threads cost more to start.
+THREAD_POINTS = 2**15
+
+
+# The span of the instants accepted, in days since 1950 January 1.
+MINUTES_PER_DAY = 1440.0
+FIRST_DAY = (_time._FIRST_SECOND + 631152000) / 86400.0
+END_DAY = (_time._END_SECOND + 631152000) / 86400.0
+
 COLUMNS = ("catalog", "name", "designator", "epoch_utc", "epoch_day", "epoch_fraction") + \
     ELEMENT_COLUMNS + ("line",)
 
@@ -66,15 +75,17 @@ def read(path_or_file, format=None, strict=False, errors="raise", library=None):
     """
     if hasattr(path_or_file, "read"):
         name = getattr(path_or_file, "name", None)
-        return parse(path_or_file.read(), format, strict, errors,
-                     source=name if isinstance(name, str) else None, library=library)
+        name = name if isinstance(name, str) else None
+        return parse(_limits.read_bounded(path_or_file, name or "<file>"), format, strict,
+                     errors, source=name, library=library)
     code = _format_code(format)
     _check_errors(errors)
+    path = _limits.input_path("path_or_file", path_or_file)
+    content = _limits.open_input(path)
+    if content is not None:  # not a regular file: read here, with the bound
+        return parse(content, format, strict, errors, source=path, library=library)
     lib = _library.default_library(library)
     host = lib.host()
-    path = os.fspath(path_or_file)
-    with open(path, "rb"):
-        pass  # the error of a file that cannot be opened, as Python gives it
     handle = ctypes.c_void_p()
     message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
     status = host.read_file(os.fsencode(path), code, 1 if strict else 0, ctypes.byref(handle),
@@ -89,7 +100,16 @@ def parse(text, format=None, strict=False, errors="raise", source=None, library=
     _check_errors(errors)
     lib = _library.default_library(library)
     host = lib.host()
-    data = text.encode("utf-8") if isinstance(text, str) else bytes(text)
+    if isinstance(text, str):
+        data = text.encode("utf-8")
+    elif isinstance(text, (bytes, bytearray, memoryview)):
+        data = bytes(text)
+    else:
+        raise TypeError("text: got %s; expected str or bytes" % type(text).__name__)
+    if len(data) > _limits.MAX_INPUT_BYTES:
+        raise ValueError("%s: %d bytes, more than %d (the bound of an input; "
+                         "orv_tle._limits.MAX_INPUT_BYTES)"
+                         % (source or "<text>", len(data), _limits.MAX_INPUT_BYTES))
     handle = ctypes.c_void_p()
     message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
     status = host.read_text(data, len(data), None if source is None else source.encode("utf-8"),
@@ -120,7 +140,7 @@ class ElementSets:
       catalog         int64 catalogue numbers
       name            str object names ("" when the input gives none)
       designator      str international designators, YYYY-NNNP... ("" when none)
-      epoch_utc       datetime64[ns] epochs, UTC, rounded to the nanosecond
+      epoch_utc       datetime64[us] epochs, UTC, rounded to the microsecond
       epoch_day, epoch_fraction   the epoch as read: int64 whole days since
                       1950 January 1 and float64 fraction of the day in [0, 1)
       epoch           float64 days since 1950 January 1, 0 h UTC (the sum)
@@ -200,9 +220,12 @@ class ElementSets:
                   frame="teme", eop=None):
         """Every set at the same times, through the host library's threads.
 
-        times     UTC instants shared by every set: numpy.datetime64 (any
-                  unit), datetime objects (UTC) or ISO 8601 texts, 1-D
-        minutes   instead of times: offsets since each set's own epoch, min
+        times     UTC instants shared by every set, 1-D: numpy.datetime64
+                  (any unit), datetime.datetime (naive: UTC; aware:
+                  converted) or ISO 8601 texts; numbers are refused
+        minutes   instead of times: offsets since each set's own epoch, 1-D:
+                  numbers in minutes, or numpy.timedelta64 /
+                  datetime.timedelta taken by their own unit
         gravity   "wgs72old", "wgs72" or "wgs84" (or a code 721, 72, 84)
         mode      "i" (improved) or "a" (legacy)
         jobs      threads; None for every processor the process may use
@@ -214,93 +237,152 @@ class ElementSets:
                   polar motion (some 400 m on the ground)
 
         Returns a Propagation with position and velocity (sets, times, 3) in
-        m and m/s, elements (sets, times, 6) and status (sets, times).
-        Raises ValueError for an unknown frame, an Earth orientation that
-        cannot be read or does not cover the instants (the host library's
-        message).
+        m and m/s, elements (sets, times, 6) and status (sets, times); a
+        point without a state is NaN (position, velocity and elements for
+        status 1 to 4, elements for -999). Raises TypeError for times or
+        minutes of another kind (numbers as times, dates as minutes),
+        ValueError for an unknown frame, an instant outside the years 0000
+        to 9999, an Earth orientation that cannot be read or does not cover
+        the instants (the host library's message), MemoryError for a result
+        over orv_tle.max_bytes(). The work runs in short calls, so that
+        Ctrl-C raises KeyboardInterrupt promptly.
         """
         if (times is None) == (minutes is None):
             raise TypeError("give times (UTC instants) or minutes (since each epoch)")
         frame_code = _geometry.frame_code(frame)
         eop = earth_orientation(eop, self._library)
-        jobs = 0 if jobs is None else int(jobs)
-        if jobs < 0:
-            raise ValueError("jobs %d: expected a positive number of threads, or None" % jobs)
+        jobs = 0 if jobs is None else _limits.integer("jobs", jobs, 0, _limits.INT32_MAX)
         gravity_code = _library._gravity_code(gravity)
         mode_code = _library._mode_code(mode)
+        host = self._handle.host
+        # Position, velocity, elements and status; J2000 keeps the TEME states too.
+        point_bytes = 12 * 8 + 4 + (6 * 8 if frame_code == _geometry.J2000 else 0)
+        given = np.shape(times if minutes is None else minutes)
+        if len(given) == 1:  # sized before the times are converted
+            _limits.check_size("propagate", len(self) * given[0], point_bytes)
         if minutes is not None:
-            offsets = np.ascontiguousarray(minutes, dtype=np.float64)
-            count, instants = self._times_count(offsets), None
+            offsets = _time.as_minutes(minutes)
+            count, instants = self._times_count("minutes", offsets), None
+            self._check_minutes_span(offsets)
         else:
-            instants = np.atleast_1d(_time.as_datetime64(times, self._handle.host))
-            count = self._times_count(instants)
+            instants = np.atleast_1d(_time.as_datetime64(times, host))
+            count = self._times_count("times", instants)
             day, second = _time.utc_pairs(instants)
         shape = (len(self), count)
+        _limits.check_size("propagate", len(self) * count, point_bytes)
         pos, vel = np.empty(shape + (3,)), np.empty(shape + (3,))
         elements = np.empty(shape + (6,))
         status = np.empty(shape, dtype=np.int32)
-        outputs = (pos.ctypes.data, vel.ctypes.data, elements.ctypes.data, status.ctypes.data)
-        host = self._handle.host
         message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
-        if instants is None:
-            result = host.propagate_minutes(
-                host.handle, self._handle.address, gravity_code, mode_code, offsets.ctypes.data,
-                count, jobs, *outputs, message, _host.MESSAGE_SIZE)
+
+        def call(sets, first_time, time_count, first_point, points):
+            threads = jobs if points >= THREAD_POINTS else 1
+            outputs = (pos.ctypes.data + 24 * first_point, vel.ctypes.data + 24 * first_point,
+                       elements.ctypes.data + 48 * first_point,
+                       status.ctypes.data + 4 * first_point)
+            if instants is None:
+                result = host.propagate_minutes(
+                    host.handle, sets, gravity_code, mode_code,
+                    offsets.ctypes.data + 8 * first_time, time_count, threads, *outputs, message,
+                    _host.MESSAGE_SIZE)
+            else:
+                result = host.propagate_utc(
+                    host.handle, sets, gravity_code, mode_code, day.ctypes.data + 8 * first_time,
+                    second.ctypes.data + 8 * first_time, time_count, threads, *outputs, message,
+                    _host.MESSAGE_SIZE)
+            if result != _host.OK:
+                raise ValueError(_host.text_of(message.value))
+
+        if len(self) * count <= _limits.INLINE_POINTS:
+            self._in_short_calls(count, call, None)
         else:
-            result = host.propagate_utc(
-                host.handle, self._handle.address, gravity_code, mode_code, day.ctypes.data,
-                second.ctypes.data, count, jobs, *outputs, message, _host.MESSAGE_SIZE)
-        if result != _host.OK:
-            raise ValueError(_host.text_of(message.value))
+            _limits.beside(lambda cancel: self._in_short_calls(count, call, cancel))
         teme = Propagation(self, instants, None if minutes is None else offsets, pos, vel,
                            elements, status, gravity, mode, "teme", eop)
         return teme._converted(frame_code, eop, None if jobs == 0 else jobs, in_place=True)
 
+    def _in_short_calls(self, count, call, cancel):
+        """call(sets handle, first time, time count, first point, points) over every
+        set and each of `count` times, in calls sized by a Pacer: whole rows
+        of consecutive sets, or pieces of one set's row when a row alone is
+        more than a call. Each point's values do not depend on the call that
+        computes it. Stops between two calls once `cancel` (a
+        threading.Event, or None) is set."""
+        n = len(self)
+        if n == 0 or count == 0:
+            return
+        pacer = _limits.Pacer(cancel)
+        s = 0
+        while s < n:
+            if cancel is not None and cancel.is_set():
+                return
+            rows = pacer.size // count
+            if rows >= 1:
+                stop = min(n, s + rows)
+                part = self._part(s, stop)  # held until its call returns
+                pacer.start()
+                call(part.address, 0, count, s * count, (stop - s) * count)
+                pacer.done((stop - s) * count)
+                s = stop
+                continue
+            one, t = self._part(s, s + 1), 0
+            while t < count and not (cancel is not None and cancel.is_set()):
+                piece = min(count - t, pacer.size)
+                pacer.start()
+                call(one.address, t, piece, s * count + t, piece)
+                pacer.done(piece)
+                t += piece
+            s += 1
+
+    def _part(self, first, stop):
+        """The SetsHandle of sets first to stop - 1: a copy made by the host
+        library, or this one's own for all of them."""
+        if first == 0 and stop == len(self):
+            return self._handle
+        host = self._handle.host
+        index = np.arange(first, stop, dtype=np.int64)
+        selected = ctypes.c_void_p()
+        if host.sets_select(self._handle.address, index.ctypes.data, index.size,
+                            ctypes.byref(selected)) != _host.OK:
+            raise MemoryError("the host library could not select %d element sets" % index.size)
+        return _host.SetsHandle(host, selected.value)
+
+    def _check_minutes_span(self, minutes):
+        """ValueError when a point of the grid falls outside the years 0000
+        to 9999 (non-finite minutes are left to the library: status -999)."""
+        finite = minutes[np.isfinite(minutes)]
+        if not finite.size or not len(self):
+            return
+        epoch = self.epoch_day + self.epoch_fraction
+        for k, m in ((int(np.argmin(epoch)), finite.min()), (int(np.argmax(epoch)), finite.max())):
+            day = epoch[k] + m / MINUTES_PER_DAY
+            if not FIRST_DAY <= day < END_DAY:
+                raise ValueError("minutes: %r minutes since the epoch of set %d (catalogue %d) "
+                                 "is outside the years %04d to %d"
+                                 % (float(m), k, self.catalog[k], _time.FIRST_YEAR,
+                                    _time.LAST_YEAR))
+
     @staticmethod
-    def _times_count(times):
+    def _times_count(what, times):
         if times.ndim != 1:
-            raise ValueError("times: expected a 1-D array, got shape %s" % (times.shape,))
+            raise ValueError("%s: expected a 1-D array, got shape %s" % (what, times.shape))
         return times.size
 
     def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
-        """Every set at one UTC instant `time` (as for propagate), in one
-        call of the library that initialises from each set; frame and eop
-        as for propagate.
+        """Every set at one UTC instant `time` (as for propagate): the
+        states of propagate([time]), bit for bit, without the time axis;
+        frame and eop as for propagate.
 
         Returns a Propagation with position and velocity (sets, 3),
         elements (sets, 6) and status (sets,).
         """
-        frame_code = _geometry.frame_code(frame)
-        eop = earth_orientation(eop, self._library)
-        host = self._handle.host
-        instant = _time.as_datetime64(time, host)
+        instant = _time.as_datetime64(time, self._handle.host, "time")
         if instant.ndim != 0:
-            raise ValueError("at: expected one instant, got shape %s (see propagate)"
+            raise ValueError("time: expected one instant, got shape %s (see propagate)"
                              % (instant.shape,))
-        day, second = _time.utc_pairs(instant.reshape(1))
-        n = len(self)
-        if n > 2**31 - 1:
-            raise ValueError("at most 2**31 - 1 element sets per call")
-        seconds = np.empty(n)
-        for k in range(n):
-            host.seconds_since_epoch(self._handle.address, k, day.ctypes.data,
-                                     second.ctypes.data, 1, seconds.ctypes.data + 8 * k)
-        gravity_code = ctypes.c_int32(_library._gravity_code(gravity))
-        mode_code = ctypes.c_int32(_library._mode_code(mode))
-        init, count, status = ctypes.c_int32(2), ctypes.c_int32(n), ctypes.c_int32(0)
-        pos, vel = np.empty((n, 3)), np.empty((n, 3))
-        elements, point_status = np.empty((n, 6)), np.empty(n, dtype=np.int32)
-        ref = ctypes.byref
-        self._library._sgp4_at(
-            ref(init), *[getattr(self, c).ctypes.data for c in ELEMENT_COLUMNS],
-            ref(gravity_code), ref(mode_code), seconds.ctypes.data, ref(count), pos.ctypes.data,
-            vel.ctypes.data, elements.ctypes.data, point_status.ctypes.data, ref(status))
-        if status.value != 0:
-            raise ValueError("invalid code: gravity %d (72, 84 or 721), mode %d (0 or 1)"
-                             % (gravity_code.value, mode_code.value))
-        teme = Propagation(self, instant, None, pos, vel, elements, point_status, gravity, mode,
-                           "teme", eop)
-        return teme._converted(frame_code, eop, 1, in_place=True)
+        grid = self.propagate(instant.reshape(1), gravity=gravity, mode=mode, frame=frame,
+                              eop=eop)
+        return grid.of_time(0, instant)
 
     def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
                eop=None, jobs=None):

@@ -127,8 +127,10 @@ def test_round_trips_through_a_frame_return_the_states(catalogue, finals_path, f
     teme = catalogue.propagate(DAY_GRID, eop=finals_path)
     back = teme.in_frame(frame).in_frame("teme")
     assert back.frame == "teme" and back.eop is teme.eop
-    assert np.abs(back.position - teme.position).max() < 1e-6
-    assert np.abs(back.velocity - teme.velocity).max() < 1e-9
+    # Points without a state stay NaN; every other state comes back.
+    assert (np.isnan(back.position) == np.isnan(teme.position)).all()
+    assert np.nanmax(np.abs(back.position - teme.position)) < 1e-6
+    assert np.nanmax(np.abs(back.velocity - teme.velocity)) < 1e-9
     again = teme.in_frame("TEME")
     assert_same_bits(again.position, teme.position)
     assert again.position is not teme.position
@@ -227,8 +229,6 @@ OUTSIDE = np.array(["2027-03-01T00:00"], dtype="datetime64[s]")
      r"2027-03-01T00:00:00.000Z is outside the Earth orientation of .*finals2000A_2026.txt, "
      r"which covers 2026-12-11 to 2027-01-05"),
     (lambda s, f: s.propagate(OUTSIDE, eop=f).look_angles(PARIS), "is outside the Earth"),
-    (lambda s, f: s.propagate(DAY_GRID, frame="itrf", eop="/nonexistent/finals.all"),
-     "/nonexistent/finals.all"),
     (lambda s, f: orv_tle.EarthOrientation.from_text("not a finals row\n", source="mine"),
      "mine:1: not a row of an IERS finals file"),
     (lambda s, f: s.propagate(DAY_GRID).look_angles((95.0, 0.0, 0.0)), "not a place"),

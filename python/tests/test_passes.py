@@ -58,6 +58,8 @@ def test_passes_equal_the_commands_rows(command, catalogue_path, finals_path, ob
         assert utc_text(getattr(passes, key)) == [r[key] for r in rows], key
     for key in ("rise_az", "culmination_el", "set_az"):
         assert_same_bits(getattr(passes, key), np.array(number_cells(r[key] for r in rows)))
+    for key in ("begins", "ends"):
+        assert getattr(passes, key).tolist() == [r[key] for r in rows], key
     # The geostationary set is up all along, or never: a pass without rise
     # or set, or none.
     assert np.isnat(passes.rise[passes.catalog == 90004]).all()
@@ -72,7 +74,7 @@ def test_passes_equal_the_c_function_by_address(catalogue, finals_path):
     numbers = {k: ctypes.c_int32(v) for k, v in
                [("gravity", 84), ("mode", 1), ("capacity", 40), ("size", 512)]}
     found, status = ctypes.c_int32(-1), ctypes.c_int32(-1)
-    rows = np.empty((40, 9))
+    rows = np.empty((40, 11))
     message = ctypes.create_string_buffer(512)
     minimum = ctypes.c_double(np.radians(5.0))
     window = [np.array([28113.0, 21600.0]), np.array([28115.0, 21600.0])]
@@ -87,11 +89,14 @@ def test_passes_equal_the_c_function_by_address(catalogue, finals_path):
     rows = rows[:found.value]
     assert len(passes) == found.value > 5
     day, second = _time.utc_pairs(passes.rise)
-    assert (day == rows[:, 0]).all() and np.abs(second - rows[:, 1]).max() <= 5e-10
+    # The instants are rounded to the microsecond.
+    assert (day == rows[:, 0]).all() and np.abs(second - rows[:, 1]).max() <= 5e-7
     assert passes.rise_az == pytest.approx(np.degrees(rows[:, 2]), rel=1e-15)
     assert passes.culmination_el == pytest.approx(np.degrees(rows[:, 5]), rel=1e-15)
     day, second = _time.utc_pairs(passes.set)
-    assert (day == rows[:, 6]).all() and np.abs(second - rows[:, 7]).max() <= 5e-10
+    assert (day == rows[:, 6]).all() and np.abs(second - rows[:, 7]).max() <= 5e-7
+    assert passes.begins.tolist() == [["rise", "window", "failure"][int(c)] for c in rows[:, 9]]
+    assert passes.ends.tolist() == [["set", "window", "failure"][int(c)] for c in rows[:, 10]]
 
 
 def test_the_elevation_at_rise_culmination_and_set(catalogue, finals_path):
@@ -119,7 +124,8 @@ def test_one_set_and_threads_give_the_same_passes(catalogue):
     every = catalogue.passes(SYDNEY, START, STOP, jobs=None)
     one_thread = catalogue.passes(SYDNEY, START, STOP, jobs=1)
     heo = catalogue[2].passes(SYDNEY, START, STOP)
-    for key in ("index", "rise", "rise_az", "culmination", "culmination_el", "set", "set_az"):
+    for key in ("index", "rise", "rise_az", "culmination", "culmination_el", "set", "set_az",
+                "begins", "ends"):
         assert_same_bits(getattr(every, key), getattr(one_thread, key))
         assert_same_bits(getattr(heo, key)[heo.index == 0] if key != "index" else heo.index,
                          getattr(every, key)[every.index == 2] if key != "index" else

@@ -151,7 +151,7 @@ def test_one_set_and_a_part_of_the_sets_give_their_rows(catalogue):
     (lambda s: s.propagate(minutes=[0.0], mode="x"), ValueError),
     (lambda s: s.propagate(minutes=[0.0], jobs=-1), ValueError),
     (lambda s: s.propagate(np.array(["NaT"], dtype="datetime64[s]")), ValueError),
-    (lambda s: s.propagate([1.5]), ValueError),
+    (lambda s: s.propagate([1.5]), TypeError),
     (lambda s: s.at(EPOCH, gravity=73), ValueError),
     (lambda s: s.at([EPOCH, EPOCH]), ValueError),
 ])
@@ -178,7 +178,9 @@ def test_instants_to_day_and_second(time, day, second):
 
 
 def test_day_and_second_to_instants():
-    got = _time.instants([28113, -1], [21600.123456789, 43200.5])
-    expected = np.array(["2026-12-21T06:00:00.123456789", "1949-12-31T12:00:00.5"],
-                        dtype="datetime64[ns]")
+    # Rounded to the microsecond, in years datetime64[ns] does not span too.
+    got = _time.instants([28113, -1, 200000, -700000],
+                         [21600.1234564, 43200.5, 0.25, 86399.9999996])
+    expected = np.array(["2026-12-21T06:00:00.123456", "1949-12-31T12:00:00.5",
+                         "2497-07-31T00:00:00.25", "0033-06-20T00:00"], dtype="datetime64[us]")
     assert_same_bits(got, expected)

@@ -80,7 +80,7 @@ def test_every_form_gives_the_same_set(form, given):
     assert sets.catalog.tolist() == [90001]
     assert sets.name.tolist() == ["ORV-LEO 1"]
     assert sets.designator.tolist() == ["2026-001A"]
-    assert sets.epoch_utc.dtype == np.dtype("datetime64[ns]")
+    assert sets.epoch_utc.dtype == np.dtype("datetime64[us]")
     assert sets.epoch_utc[0] == np.datetime64("2026-12-21T06:00:00")
     assert sets.epoch_day.tolist() == [28113]
     assert sets.epoch_fraction.tolist() == [0.25]

@@ -38,14 +38,14 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     capacity = 16;
     message_size = 4 * (length(core) + length(eop_path)) + 4096;
     index = [];
-    rows = zeros(9, 0);
+    rows = zeros(11, 0);
     for k = 1:size(elements, 2)
         for attempt = 1:2
             [found, table, status, message] = call("Orv_tools_passes_split_epoch", ..
                 core, 1, "c", elements(:, k), 2, "d", split(:, k), 3, "d", gravity, 4, "i", ..
                 mode_number, 5, "i", eop_path, 6, "c", place, 7, "d", min_rad, 8, "d", ..
                 from, 9, "d", to, 10, "d", capacity, 11, "i", message_size, 16, "i", ..
-                "out", [1, 1], 12, "i", [9, capacity], 13, "d", [1, 1], 14, "i", ..
+                "out", [1, 1], 12, "i", [11, capacity], 13, "d", [1, 1], 14, "i", ..
                 [1, message_size], 15, "c");
             if status <> 0 then
                 error(msprintf("%s: element set %d: %s", fname, k, message));
@@ -54,17 +54,21 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
                 break
             end
             capacity = found;
-            orv_tle_check_room(fname, 9 * capacity, 4, "stop", ..
+            orv_tle_check_room(fname, 11 * capacity, 4, "stop", ..
                 msprintf("A window of %d passes of element set %d", found, k));
         end
-        table = matrix(table, 9, capacity);
+        table = matrix(table, 11, capacity);
         index = [index, k * ones(1, found)];
         rows = [rows, table(:, 1:found)];
     end
-    // Fields in the order of ORV_TOOLS_PASS_*.
+    // Fields in the order of ORV_TOOLS_PASS_*; how a pass begins and ends
+    // in the words of orv-tle's columns (edge codes 0, 1, 2).
+    begin_words = ["rise", "window", "failure"];
+    end_words = ["set", "window", "failure"];
     passes = struct("index", index, "rise", rows(1:2, :), "rise_az", orv_tle_degrees_0_360(rows(3, :)), ..
         "culmination", rows(4:5, :), "culmination_el", orv_tle_degrees(rows(6, :)), ..
-        "set", rows(7:8, :), "set_az", orv_tle_degrees_0_360(rows(9, :)));
+        "set", rows(7:8, :), "set_az", orv_tle_degrees_0_360(rows(9, :)), ..
+        "begins", begin_words(rows(10, :) + 1), "ends", end_words(rows(11, :) + 1));
 endfunction
 
 // The element sets of orv_tle_passes: the columns of its elements (8xn)

@@ -5,7 +5,7 @@
 # its seed corpus (fuzz/corpus/<target>/, with the dictionary of
 # fuzz/dictionaries/ where there is one): the three targets of the exports
 # for 60 s each, the six readers of the host library (element sets in five
-# forms, Earth orientation) for 20 s each, or
+# forms, Earth orientation) and its ephemeris message writers for 20 s each, or
 # every one for ORV_FUZZ_SECONDS when set. Targets run side by side, as
 # many at once as there are processors. Any finding (crash, sanitizer
 # report, leak, failed check, an input running longer than 10 s) fails the
@@ -21,10 +21,11 @@ ensure_packages clang libclang-rt-14-dev llvm cmake ninja-build nlohmann-json3-d
 build="${ORV_FUZZ_BUILD:-build-fuzz}"
 export_targets=(sgp4 unkozai getconst)
 reader_targets=(read_tle read_json read_csv read_xml read_kvn eop)
-targets=("${export_targets[@]}" "${reader_targets[@]}")
+writer_targets=(write_oem)
+targets=("${export_targets[@]}" "${reader_targets[@]}" "${writer_targets[@]}")
 declare -A seconds
 for t in "${export_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-60}"; done
-for t in "${reader_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-20}"; done
+for t in "${reader_targets[@]}" "${writer_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-20}"; done
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORV_TLE_BUILD_FUZZERS=ON -DORV_TLE_BUILD_TESTS=OFF -DORV_TLE_BUILD_BENCH=OFF >/dev/null

@@ -194,9 +194,9 @@ TEST(GeometryCommand, PassesAreThoseOfTheHostLibrary)
                              "--observer -33.9,151.2,40 --min-elevation 5 \"" + k_catalogue + "\"");
     ASSERT_EQ(r.exit_status, 0) << r.err;
     const Table t = csv(r.out);
-    ASSERT_EQ(t[0].size(), 8u);
+    ASSERT_EQ(t[0].size(), 10u);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az");
+              "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends");
 
     Orv_tools_library* library = nullptr;
     Orv_tools_sets* sets = nullptr;
@@ -241,6 +241,10 @@ TEST(GeometryCommand, PassesAreThoseOfTheHostLibrary)
                 EXPECT_EQ(when, text);
                 EXPECT_NEAR(number(angle), p[fields[e] + 2] / k_deg, 1e-12);
             }
+            const char* const begins[3] = {"rise", "window", "failure"};
+            const char* const ends[3] = {"set", "window", "failure"};
+            EXPECT_EQ(t[row][8], begins[static_cast<int>(p[ORV_TOOLS_PASS_BEGINS])]);
+            EXPECT_EQ(t[row][9], ends[static_cast<int>(p[ORV_TOOLS_PASS_ENDS])]);
         }
     }
     EXPECT_EQ(row, t.size());
@@ -346,6 +350,35 @@ TEST(GeometryCommand, EphemerisMessagesHaveASegmentPerSetWithAState)
     EXPECT_EQ(segments, 4u);
     EXPECT_EQ(vectors, states.size());
 #endif
+}
+
+TEST(GeometryCommand, PassesSayWhereASetStopsGivingStates)
+{
+    // The decaying set leaves the model's range on its first day: standard
+    // error names it and the instant, the exit status stays 0, and the
+    // other sets' passes are all there.
+    const std::string window = "--start 2026-12-21T06:00:00Z --stop 2026-12-23T06:00:00Z ";
+    const CommandRun r = run(window + "--passes --observer=60,-20,0 \"" + k_catalogue + "\"");
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.err.find("orv-tle: 90002 ORV-DECAY 2: no state at 2026-12-21T"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("(mean eccentricity out of range)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ORV-LEO"), std::string::npos) << r.err;
+    const Table t = csv(r.out);
+    ASSERT_GT(t.size(), 1u);
+    for (std::size_t row = 1; row < t.size(); ++row) {
+        ASSERT_EQ(t[row].size(), 10u);
+        EXPECT_TRUE(t[row][8] == "rise" || t[row][8] == "window" || t[row][8] == "failure");
+        EXPECT_TRUE(t[row][9] == "set" || t[row][9] == "window" || t[row][9] == "failure");
+        // The rise (set) cells are there exactly when it rises (sets).
+        EXPECT_EQ(t[row][2].empty(), t[row][8] != "rise");
+        EXPECT_EQ(t[row][6].empty(), t[row][9] != "set");
+    }
+    // A window longer than a search takes is refused, naming the limit.
+    const CommandRun too_long = run("--start 2026-12-21T06:00:00Z --stop 2127-01-01T00:00:00Z "
+                                    "--passes --observer=60,-20,0 \"" + k_catalogue + "\"");
+    EXPECT_EQ(too_long.exit_status, 2);
+    EXPECT_NE(too_long.err.find("36525 days (100 years)"), std::string::npos) << too_long.err;
 }
 
 TEST(GeometryCommand, OptionsThatCannotGoTogetherAreRefused)

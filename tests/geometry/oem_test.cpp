@@ -125,14 +125,30 @@ protected:
         return std::string(buffer.data(), length);
     }
 
-    // Every segment against the states: the sets that have a state, in
-    // input order, each with its points that have one.
+    // Every segment against the states: for each set in input order, a
+    // segment per run of consecutive points with a state (the first set
+    // has two, split where its point 1 has none; the second none).
     void check(const std::vector<Segment>& segments, const char* frame)
     {
-        const int64_t with_state[] = {0, 2, 3};
-        ASSERT_EQ(segments.size(), 3u);
+        struct Run {
+            int64_t set, first, end;
+        };
+        std::vector<Run> runs;
+        for (int64_t s = 0; s < k_sets_count; ++s) {
+            for (int64_t t = 0; t < k_points; ++t) {
+                const int32_t st = status_[s * k_points + t];
+                const bool kept = st < 1 || st > 4;
+                if (!kept) continue;
+                if (runs.empty() || runs.back().set != s || runs.back().end != t)
+                    runs.push_back({s, t, t + 1});
+                else
+                    ++runs.back().end;
+            }
+        }
+        ASSERT_EQ(runs.size(), 4u);
+        ASSERT_EQ(segments.size(), runs.size());
         for (std::size_t k = 0; k < segments.size(); ++k) {
-            const int64_t s = with_state[k];
+            const int64_t s = runs[k].set;
             const Segment& g = segments[k];
             EXPECT_EQ(g.name, k_expected[s].name);
             EXPECT_EQ(g.id, k_expected[s].id);
@@ -140,9 +156,7 @@ protected:
             EXPECT_EQ(g.frame, frame);
             EXPECT_EQ(g.time_system, "UTC");
             std::vector<int64_t> kept;
-            for (int64_t t = 0; t < k_points; ++t)
-                if (status_[s * k_points + t] < 1 || status_[s * k_points + t] > 4)
-                    kept.push_back(t);
+            for (int64_t t = runs[k].first; t < runs[k].end; ++t) kept.push_back(t);
             ASSERT_EQ(g.points.size(), kept.size());
             EXPECT_EQ(g.start, g.points.front().epoch);
             EXPECT_EQ(g.stop, g.points.back().epoch);
@@ -286,6 +300,156 @@ TEST_F(OemOutput, PerSetTimesAreReadSetBySet)
     int64_t left = 0;
     EXPECT_EQ(std::string(buffer.data(), length),
               text(ORV_TOOLS_OEM_XML, ORV_TOOLS_FRAME_TEME, &left));
+}
+
+// The message of `sets` at the fixture's instants, all points with a state.
+std::string message_of(Orv_tools_library* library, Orv_tools_sets* sets, int32_t form,
+                       const std::vector<int64_t>& day, const std::vector<double>& second)
+{
+    const int64_t n = Orv_tools_sets_count(sets);
+    const int64_t points = static_cast<int64_t>(day.size());
+    std::vector<double> pos(static_cast<std::size_t>(3 * n * points)), vel(pos.size());
+    std::vector<int32_t> status(static_cast<std::size_t>(n * points));
+    char message[256];
+    EXPECT_EQ(Orv_tools_propagate_utc(library, sets, 72, 1, day.data(), second.data(), points, 0,
+                                      pos.data(), vel.data(), nullptr, status.data(), message,
+                                      sizeof message),
+              ORV_TOOLS_OK);
+    std::vector<char> buffer(1 << 16);
+    size_t length = 0;
+    EXPECT_EQ(Orv_tools_oem_text(buffer.data(), buffer.size(), &length, form,
+                                 ORV_TOOLS_FRAME_TEME, sets, points, 0, day.data(), second.data(),
+                                 pos.data(), vel.data(), status.data(), "ORIGIN\nATOR", day[0],
+                                 0.0, nullptr, message, sizeof message),
+              ORV_TOOLS_OK)
+        << message;
+    return std::string(buffer.data(), length);
+}
+
+TEST_F(OemOutput, NamesAndIdentifiersCannotForgeStructure)
+{
+    // Line breaks that would write a data line and a second REF_FRAME, a
+    // NUL, other control characters, Latin-1 (not UTF-8) bytes and the
+    // characters XML reserves.
+    const std::string tle =
+        std::string("CAF\xe9 <&> \x01\x7f\n") +
+        "1 90001U 26001A   26355.25000000  .00002182  00000-0  10270-3 0  9993\n"
+        "2 90001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345\n";
+    const std::string json =
+        "[{\"OBJECT_NAME\": \"X\\nREF_FRAME = ITRF\\n2026-12-21T23:00:00.000000 1 2 3 4 5 6\","
+        " \"OBJECT_ID\": \"ID\\r\\u0000Z\\t\", \"EPOCH\": \"2026-12-21T06:00:00\","
+        " \"MEAN_MOTION\": 15.72125391, \"ECCENTRICITY\": 0.0006703, \"INCLINATION\": 51.6416,"
+        " \"RA_OF_ASC_NODE\": 247.4627, \"ARG_OF_PERICENTER\": 130.536, \"MEAN_ANOMALY\": 325.0288,"
+        " \"NORAD_CAT_ID\": 90001, \"BSTAR\": 1.027e-4}]";
+    struct Case {
+        const std::string* text;
+        int32_t format;
+        const char* kvn_name;
+        const char* kvn_id;
+    };
+    const Case cases[] = {
+        {&tle, ORV_TOOLS_FORMAT_TLE, "CAF? <&> ??", "2026-001A"},
+        {&json, ORV_TOOLS_FORMAT_JSON, "X?REF_FRAME = ITRF?2026-12-21T23:00:00.000000 1 2 3 4 5 6",
+         "ID??Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kvn_name);
+        Orv_tools_sets* sets = nullptr;
+        char message[256];
+        if (Orv_tools_read_text(c.text->data(), c.text->size(), "names", c.format, 0, &sets,
+                                message, sizeof message) != ORV_TOOLS_OK) {
+            // A build that reads no JSON.
+            EXPECT_EQ(c.format, ORV_TOOLS_FORMAT_JSON) << message;
+            continue;
+        }
+        const std::string kvn = message_of(library_, sets, ORV_TOOLS_OEM_KVN, day_, second_);
+        for (char ch : kvn) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch <= 0x7E)) << int(ch);
+        std::string header;
+        const std::vector<Segment> segments = read_kvn(kvn, header);
+        EXPECT_EQ(header, "CCSDS_OEM_VERS = 2.0\nCREATION_DATE = 2026-12-21T00:00:00.000000\n"
+                          "ORIGINATOR = ORIGIN?ATOR\n");
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_EQ(segments[0].name, c.kvn_name);
+        EXPECT_EQ(segments[0].id, c.kvn_id);
+        EXPECT_EQ(segments[0].frame, "TEME");
+        EXPECT_EQ(segments[0].points.size(), day_.size());
+#if defined(ORV_TLE_TEST_WITH_PUGIXML)
+        const std::string xml = message_of(library_, sets, ORV_TOOLS_OEM_XML, day_, second_);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(xml.c_str())) << xml;
+        // The whole message is there: no NUL cut it short.
+        EXPECT_EQ(std::strlen(xml.c_str()), xml.size());
+        const pugi::xml_node m =
+            doc.child("oem").child("body").child("segment").child("metadata");
+        const std::string name = m.child_value("OBJECT_NAME");
+        EXPECT_EQ(name.find('\n'), std::string::npos);
+        EXPECT_NE(name.find("\xEF\xBF\xBD"), std::string::npos) << name;
+        if (c.format == ORV_TOOLS_FORMAT_TLE) EXPECT_EQ(name, "CAF\xEF\xBF\xBD <&> \xEF\xBF\xBD\xEF\xBF\xBD");
+        EXPECT_EQ(std::string(m.child_value("REF_FRAME")), "TEME");
+#endif
+        Orv_tools_sets_free(sets);
+    }
+}
+
+TEST_F(OemOutput, TimesThatCannotBeASegmentsAreRefused)
+{
+    struct Case {
+        const char* what;
+        int64_t day_change;     // added to the last instant's day
+        double second_change;   // and second
+        const char* message;    // empty: accepted
+    };
+    // 9999-12-31 is day 2940201 since 1950 January 1.
+    const int64_t last_day_of_9999 = 2940201 - day_.back();
+    const Case cases[] = {
+        {"decreasing", 0, -2000.0, "does not come after the one before it"},
+        {"repeated", 0, -1020.000123, "does not come after the one before it"},
+        {"within a microsecond", 0, -1020.000123 + 4e-7, "does not come after"},
+        {"in 10000", last_day_of_9999 + 1, 0.0, "in the year 10000"},
+        {"rounding into 10000", last_day_of_9999, 86399.9999996 - second_.back(),
+         "in the year 10000"},
+        {"in 9999", last_day_of_9999, 0.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int64_t> day = day_;
+        std::vector<double> second = second_;
+        day.back() += c.day_change;
+        second.back() += c.second_change;
+        std::vector<char> buffer(1 << 16);
+        size_t length = 0;
+        char message[256] = "";
+        for (int32_t per_set = 0; per_set < 2; ++per_set) {
+            std::vector<int64_t> days = day;
+            std::vector<double> seconds = second;
+            if (per_set != 0) {
+                for (int64_t s = 1; s < k_sets_count; ++s) {
+                    days.insert(days.end(), day.begin(), day.end());
+                    seconds.insert(seconds.end(), second.begin(), second.end());
+                }
+            }
+            const int32_t status = Orv_tools_oem_text(
+                buffer.data(), buffer.size(), &length, ORV_TOOLS_OEM_KVN, ORV_TOOLS_FRAME_TEME,
+                sets_, k_points, per_set, days.data(), seconds.data(), pos_.data(), vel_.data(),
+                status_.data(), nullptr, day_[0], 0.0, nullptr, message, sizeof message);
+            if (*c.message == '\0') {
+                EXPECT_EQ(status, ORV_TOOLS_OK) << message;
+                continue;
+            }
+            EXPECT_EQ(status, ORV_TOOLS_FAILED);
+            EXPECT_NE(std::string(message).find(c.message), std::string::npos) << message;
+        }
+    }
+    // A creation date past 9999.
+    std::vector<char> buffer(1 << 16);
+    size_t length = 0;
+    char message[256] = "";
+    EXPECT_EQ(Orv_tools_oem_text(buffer.data(), buffer.size(), &length, ORV_TOOLS_OEM_KVN,
+                                 ORV_TOOLS_FRAME_TEME, sets_, k_points, 0, day_.data(),
+                                 second_.data(), pos_.data(), vel_.data(), status_.data(),
+                                 nullptr, 2940202, 0.0, nullptr, message, sizeof message),
+              ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("creation date"), std::string::npos) << message;
 }
 
 #if defined(ORV_TLE_TEST_WITH_PUGIXML)

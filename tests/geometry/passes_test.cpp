@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,8 @@
 
 #include "bits.h"
 #include "orv_tle_geometry.h"
+#include "passes.h"
+#include "tools_handles.h"
 
 namespace {
 
@@ -377,6 +380,14 @@ TEST_F(PassSearch, PassesCutByTheWindowHaveNoRiseOrSet)
     EXPECT_FALSE(std::isnan(first[ORV_TOOLS_PASS_SET_DAY]));
     EXPECT_TRUE(std::isnan(last[ORV_TOOLS_PASS_SET_SECOND]));
     EXPECT_FALSE(std::isnan(last[ORV_TOOLS_PASS_RISE_SECOND]));
+    // Cut by the window, and said so; the pass between rises and sets.
+    const double* middle = &rows[ORV_TOOLS_PASS_FIELDS];
+    EXPECT_EQ(first[ORV_TOOLS_PASS_BEGINS], ORV_TOOLS_PASS_EDGE_WINDOW);
+    EXPECT_EQ(first[ORV_TOOLS_PASS_ENDS], ORV_TOOLS_PASS_EDGE_CROSSING);
+    EXPECT_EQ(middle[ORV_TOOLS_PASS_BEGINS], ORV_TOOLS_PASS_EDGE_CROSSING);
+    EXPECT_EQ(middle[ORV_TOOLS_PASS_ENDS], ORV_TOOLS_PASS_EDGE_CROSSING);
+    EXPECT_EQ(last[ORV_TOOLS_PASS_BEGINS], ORV_TOOLS_PASS_EDGE_CROSSING);
+    EXPECT_EQ(last[ORV_TOOLS_PASS_ENDS], ORV_TOOLS_PASS_EDGE_WINDOW);
     // Past the top, the highest point inside the window is its start; before
     // it, its stop.
     EXPECT_NEAR(offset(first, ORV_TOOLS_PASS_CULMINATION_DAY), from, 0.1);
@@ -389,6 +400,196 @@ TEST_F(PassSearch, PassesCutByTheWindowHaveNoRiseOrSet)
                                     sizeof message),
               ORV_TOOLS_OK);
     EXPECT_EQ(found, 3);
+}
+
+TEST_F(PassSearch, APassCutByAFailureSaysSoWhereOneCutByTheWindowDoesNot)
+{
+    // The decaying set leaves the model's range within its first day: the
+    // observer stands under its last state, so that a pass is under way
+    // when the set stops giving states.
+    std::vector<int64_t> day;
+    std::vector<double> second;
+    grid(86400.0, day, second);
+    const int64_t set = decaying;
+    Orv_tools_sets* one = nullptr;
+    ASSERT_EQ(Orv_tools_sets_select(sets_, &set, 1, &one), ORV_TOOLS_OK);
+    const std::size_t n = day.size();
+    std::vector<double> pos(3 * n), vel(3 * n);
+    std::vector<int32_t> status(n);
+    char message[256];
+    ASSERT_EQ(Orv_tools_propagate_utc(library_, one, 72, 1, day.data(), second.data(),
+                                      static_cast<int64_t>(n), 0, pos.data(), vel.data(),
+                                      nullptr, status.data(), message, sizeof message),
+              ORV_TOOLS_OK);
+    Orv_tools_sets_free(one);
+    std::size_t last = 0;
+    while (last + 1 < n && !(status[last + 1] >= 1 && status[last + 1] <= 4)) ++last;
+    ASSERT_LT(last + 1, n) << "the set no longer fails within a day";
+    double days = static_cast<double>(day[last]);
+    const int32_t teme = ORV_TOOLS_FRAME_TEME, itrf = ORV_TOOLS_FRAME_ITRF, sets = 1, count = 1;
+    int32_t done = -1;
+    Orv_tools_convert_frame(&teme, &itrf, &sets, &count, &days, &second[last], nullptr, nullptr,
+                            nullptr, nullptr, &pos[3 * last], &vel[3 * last], &pos[3 * last],
+                            &vel[3 * last], &done);
+    double lat = 0, lon = 0, height = 0;
+    Orv_tools_geodetic(&count, &pos[3 * last], &lat, &lon, &height, &done);
+    const double observer[3] = {lat, lon, 0.0};
+
+    const double from = static_cast<double>(last) - 3000.0, to = static_cast<double>(last) + 3000.0;
+    std::vector<double> rows(16 * ORV_TOOLS_PASS_FIELDS);
+    int64_t found = 0;
+    ASSERT_EQ(Orv_tools_find_passes(library_, sets_, decaying, 72, 1, nullptr, observer, 0.0,
+                                    start_day_, start_second_ + from, start_day_,
+                                    start_second_ + to, 16, rows.data(), &found, message,
+                                    sizeof message),
+              ORV_TOOLS_OK)
+        << message;
+    ASSERT_GE(found, 1);
+    const double* cut = &rows[static_cast<std::size_t>(found - 1) * ORV_TOOLS_PASS_FIELDS];
+    EXPECT_EQ(cut[ORV_TOOLS_PASS_ENDS], ORV_TOOLS_PASS_EDGE_FAILURE);
+    EXPECT_TRUE(std::isnan(cut[ORV_TOOLS_PASS_SET_DAY]));
+    // Its highest point is the last state, within the 1 s of the grid.
+    EXPECT_NEAR(offset(cut, ORV_TOOLS_PASS_CULMINATION_DAY), static_cast<double>(last), 1.0);
+}
+
+TEST_F(PassSearch, ChunksOfAnySizeGiveTheSamePasses)
+{
+    // The samples of a chunk are taken a round at a time; chunks of a few
+    // coarse steps, whose boundaries fall inside passes, give the bits of
+    // one chunk for the whole window: on a low orbit, and on the 12-hour
+    // one far from its epoch, whose integrator steps on within a call.
+    struct Case {
+        CatalogueSet set;
+        double lat, lon;   // deg
+        double from_days;  // after the window's start
+        double days;
+    };
+    const Case cases[] = {{leo, 45.0, 10.0, 0.0, 2.0}, {heo, 60.0, 40.0, 700.0, 4.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.set));
+        ::PassSearch search;
+        search.fn = &library_->fn;
+        Geodetic place;
+        place.lat = c.lat * k_deg;
+        place.lon = c.lon * k_deg;
+        ASSERT_TRUE(make_observer(place, search.observer));
+        search.start = normalised(start_day_, start_second_ + c.from_days * 86400.0);
+        search.stop = normalised(start_day_, start_second_ + (c.from_days + c.days) * 86400.0);
+        std::vector<Pass> whole, pieces;
+        StateLoss loss;
+        std::string error;
+        ASSERT_TRUE(find_passes(search, sets_->list.sets[c.set], whole, loss, error)) << error;
+        ASSERT_GE(whole.size(), 2u);
+        for (const std::size_t steps : {1u, 7u, 64u}) {
+            search.chunk_steps = steps;
+            ASSERT_TRUE(find_passes(search, sets_->list.sets[c.set], pieces, loss, error));
+            ASSERT_EQ(pieces.size(), whole.size()) << steps;
+            for (std::size_t k = 0; k < whole.size(); ++k) {
+                EXPECT_EQ(pieces[k].begins, whole[k].begins);
+                EXPECT_EQ(pieces[k].ends, whole[k].ends);
+                EXPECT_EQ(bits(pieces[k].rise.second), bits(whole[k].rise.second));
+                EXPECT_EQ(bits(pieces[k].rise_az), bits(whole[k].rise_az));
+                EXPECT_EQ(bits(pieces[k].culmination.second), bits(whole[k].culmination.second));
+                EXPECT_EQ(bits(pieces[k].culmination_el), bits(whole[k].culmination_el));
+                EXPECT_EQ(bits(pieces[k].set.second), bits(whole[k].set.second));
+                EXPECT_EQ(bits(pieces[k].set_az), bits(whole[k].set_az));
+            }
+        }
+    }
+}
+
+TEST_F(PassSearch, ArgumentsOutOfTheirRangeAreRefusedByName)
+{
+    const double observer[3] = {45.0 * k_deg, 10.0 * k_deg, 300.0};
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double min_elevation;  // rad
+        double days;           // the window
+        const char* message;   // empty: accepted
+    };
+    const Case cases[] = {
+        {91.0 * k_deg, 0.1, "the minimum elevation 91 deg is not in [-90, 90] degrees"},
+        {-90.5 * k_deg, 0.1, "the minimum elevation -90.5 deg is not in [-90, 90] degrees"},
+        {std::nan(""), 0.1, "the minimum elevation is not finite (nan)"},
+        {inf, 0.1, "the minimum elevation is not finite (inf)"},
+        {90.0 * k_deg, 0.1, ""},
+        {-90.0 * k_deg, 0.1, ""},
+        {0.0, 36525.001, "is longer than the 36525 days (100 years) a pass search takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        double rows[4 * ORV_TOOLS_PASS_FIELDS];
+        int64_t found = -1;
+        char message[256] = "";
+        const int64_t days = static_cast<int64_t>(c.days);
+        const int32_t status = Orv_tools_find_passes(
+            library_, sets_, leo, 72, 1, nullptr, observer, c.min_elevation, start_day_,
+            start_second_, start_day_ + days,
+            start_second_ + (c.days - static_cast<double>(days)) * 86400.0, 4, rows, &found,
+            message, sizeof message);
+        if (*c.message == '\0') {
+            EXPECT_EQ(status, ORV_TOOLS_OK) << message;
+            continue;
+        }
+        EXPECT_EQ(status, ORV_TOOLS_FAILED);
+        EXPECT_NE(std::string(message).find(c.message), std::string::npos) << message;
+        EXPECT_EQ(found, -1);
+    }
+    // An orbit of 14 minutes' period (the most two-line elements can give)
+    // over 50 years: more coarse steps than a search takes.
+    ElementSet fast = sets_->list.sets[leo];
+    fast.mean_motion *= 99.9 / 15.72125391;
+    ::PassSearch search;
+    search.fn = &library_->fn;
+    Geodetic place;
+    ASSERT_TRUE(make_observer(place, search.observer));
+    search.start = {start_day_, start_second_};
+    search.stop = {start_day_ + 18262, start_second_};
+    std::vector<Pass> passes;
+    StateLoss loss;
+    std::string error;
+    EXPECT_FALSE(find_passes(search, fast, passes, loss, error));
+    EXPECT_NE(error.find("holds more than 5e7 of the search's steps"), std::string::npos) << error;
+}
+
+TEST_F(PassSearch, EarthOrientationOfNoEarthEndsTheSearchPromptly)
+{
+    // Values no reader should let through, given to the search itself: it
+    // ends with passes or a reason, never runs on (before, 9.9e99 s of
+    // UT1 - UTC ran for more than 900 s). Each case is one day of the low
+    // orbit.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[][3] = {{9.9e99, 0.0, 0.0}, {nan, 0.0, 0.0}, {0.0, nan, nan},
+                                {-37.0 + 1e6, 0.0, 0.0}, {0.0, 1e3, -1e3}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(std::to_string(v[0]) + " " + std::to_string(v[1]));
+        EarthOrientation eop;
+        for (int64_t d = start_day_ - 1; d <= start_day_ + 2; ++d) {
+            EopRow row;
+            // One row of the table bad, as in a corrupted file.
+            row.day = d;
+            row.ut1_tai = d == start_day_ + 1 ? v[0] : -37.0;
+            row.xp = d == start_day_ + 1 ? v[1] : 0.0;
+            row.yp = d == start_day_ + 1 ? v[2] : 0.0;
+            eop.rows.push_back(row);
+        }
+        ::PassSearch search;
+        search.fn = &library_->fn;
+        search.eop = &eop;
+        Geodetic place;
+        place.lat = 45.0 * k_deg;
+        place.lon = 10.0 * k_deg;
+        ASSERT_TRUE(make_observer(place, search.observer));
+        search.start = {start_day_, start_second_};
+        search.stop = {start_day_ + 1, start_second_};
+        std::vector<Pass> passes;
+        StateLoss loss;
+        std::string error;
+        if (!find_passes(search, sets_->list.sets[leo], passes, loss, error))
+            EXPECT_NE(error.find("faster than an orbit allows"), std::string::npos) << error;
+        else if (std::isnan(v[0]) || std::isnan(v[1]))
+            EXPECT_TRUE(passes.empty() && loss.lost);
+    }
 }
 
 TEST_F(PassSearch, TheByAddressFormGivesTheSamePasses)

@@ -376,6 +376,10 @@ TEST(HostileCommand, BoundsTable)
     const std::string big = sparse_file("big.tle", (1LL << 29) + 1);
     const std::string nan_eop = write_file("nan.eop", k_row1 + eop_row("57755.00", " 0.041140", " 0.278960", "       nan"));
     const std::string long_line = write_file("long.tle", "\n\n" + std::string(5000, 'x') + "\n");
+    // Empty records, 12 MB of them: more than a document may hold.
+    std::string empty_records = "[{}";
+    for (int k = 0; k < 4000000; ++k) empty_records += ",{}";
+    const std::string many = write_file("many.json", empty_records + "]");
     struct Case {
         std::string args;
         std::string message;  // standard error, whole
@@ -389,6 +393,7 @@ TEST(HostileCommand, BoundsTable)
         {"--input-format json \"" + dir + "\"", "orv-tle: " + dir + ": Is a directory"},
         {"\"" + long_line + "\"", "orv-tle: " + long_line + ":3: line longer than 4096 bytes"},
         {"\"" + big + "\"", "orv-tle: " + big + ": 536870913 bytes, larger than the limit of 536870912 bytes"},
+        {"\"" + many + "\"", "orv-tle: " + many + ": more than 4000000 records in one document"},
         {"--frame itrf --eop /dev/zero \"" + catalogue + "\"", "orv-tle: /dev/zero:1: line longer than 4096 bytes"},
         {"--frame itrf --eop \"" + dir + "\" \"" + catalogue + "\"", "orv-tle: " + dir + ": Is a directory"},
         {"--frame itrf --eop \"" + nan_eop + "\" \"" + catalogue + "\"", "orv-tle: " + nan_eop + ":2: UT1-UTC (columns 59-68): '       nan' is not a number"},

@@ -73,6 +73,16 @@ void store_status(int32_t* status, int32_t value)
     if (status != nullptr) *status = value;
 }
 
+double edge_code(PassEdge edge)
+{
+    switch (edge) {
+    case PassEdge::crossing: return ORV_TOOLS_PASS_EDGE_CROSSING;
+    case PassEdge::window: return ORV_TOOLS_PASS_EDGE_WINDOW;
+    case PassEdge::failure: return ORV_TOOLS_PASS_EDGE_FAILURE;
+    }
+    return ORV_TOOLS_PASS_EDGE_FAILURE;
+}
+
 // Writes the first `capacity` passes as rows of ORV_TOOLS_PASS_FIELDS.
 void write_passes(const std::vector<Pass>& list, std::size_t capacity, double* rows)
 {
@@ -80,15 +90,18 @@ void write_passes(const std::vector<Pass>& list, std::size_t capacity, double* r
     for (std::size_t k = 0; k < n; ++k) {
         const Pass& p = list[k];
         double* row = rows + k * ORV_TOOLS_PASS_FIELDS;
-        row[ORV_TOOLS_PASS_RISE_DAY] = p.has_rise ? static_cast<double>(p.rise.day) : k_nan;
-        row[ORV_TOOLS_PASS_RISE_SECOND] = p.has_rise ? p.rise.second : k_nan;
-        row[ORV_TOOLS_PASS_RISE_AZ] = p.has_rise ? p.rise_az : k_nan;
+        const bool rise = p.begins == PassEdge::crossing, set = p.ends == PassEdge::crossing;
+        row[ORV_TOOLS_PASS_RISE_DAY] = rise ? static_cast<double>(p.rise.day) : k_nan;
+        row[ORV_TOOLS_PASS_RISE_SECOND] = rise ? p.rise.second : k_nan;
+        row[ORV_TOOLS_PASS_RISE_AZ] = rise ? p.rise_az : k_nan;
         row[ORV_TOOLS_PASS_CULMINATION_DAY] = static_cast<double>(p.culmination.day);
         row[ORV_TOOLS_PASS_CULMINATION_SECOND] = p.culmination.second;
         row[ORV_TOOLS_PASS_CULMINATION_EL] = p.culmination_el;
-        row[ORV_TOOLS_PASS_SET_DAY] = p.has_set ? static_cast<double>(p.set.day) : k_nan;
-        row[ORV_TOOLS_PASS_SET_SECOND] = p.has_set ? p.set.second : k_nan;
-        row[ORV_TOOLS_PASS_SET_AZ] = p.has_set ? p.set_az : k_nan;
+        row[ORV_TOOLS_PASS_SET_DAY] = set ? static_cast<double>(p.set.day) : k_nan;
+        row[ORV_TOOLS_PASS_SET_SECOND] = set ? p.set.second : k_nan;
+        row[ORV_TOOLS_PASS_SET_AZ] = set ? p.set_az : k_nan;
+        row[ORV_TOOLS_PASS_BEGINS] = edge_code(p.begins);
+        row[ORV_TOOLS_PASS_ENDS] = edge_code(p.ends);
     }
 }
 
@@ -103,10 +116,6 @@ int32_t search_passes(const OrvFunctions& fn, const ElementSet& set, int32_t gra
         text = "the observer's latitude, longitude and height are not a place on the Earth";
         return ORV_TOOLS_FAILED;
     }
-    if (!std::isfinite(min_elevation)) {
-        text = "the minimum elevation is not finite";
-        return ORV_TOOLS_FAILED;
-    }
     search.fn = &fn;
     search.gravity_code = gravity_code;
     search.mode_code = mode_code;
@@ -114,7 +123,8 @@ int32_t search_passes(const OrvFunctions& fn, const ElementSet& set, int32_t gra
     search.min_elevation = min_elevation;
     search.start = start;
     search.stop = stop;
-    return find_passes(search, set, list, text) ? ORV_TOOLS_OK : ORV_TOOLS_FAILED;
+    StateLoss loss;
+    return find_passes(search, set, list, loss, text) ? ORV_TOOLS_OK : ORV_TOOLS_FAILED;
 }
 
 }  // namespace

@@ -38,8 +38,9 @@ int32_t build(std::string& out, int32_t form, int32_t frame_code, const Orv_tool
         return ORV_TOOLS_FAILED;
     }
     UtcInstant creation;
-    if (!instant_of(creation_day, creation_second, creation)) {
-        why = "the creation date is not a date";
+    if (!instant_of(creation_day, creation_second, creation) ||
+        !oem_times_valid(&creation, 1, why)) {
+        why = "the creation date is not a date of the years 0 to 9999";
         return ORV_TOOLS_FAILED;
     }
     const OemWriter writer(form == ORV_TOOLS_OEM_KVN ? OemForm::kvn : OemForm::xml,
@@ -56,6 +57,10 @@ int32_t build(std::string& out, int32_t form, int32_t frame_code, const Orv_tool
                 why = "instant " + std::to_string(at + t) + " is not a date";
                 return ORV_TOOLS_FAILED;
             }
+        }
+        if (!oem_times_valid(times.data(), points, why)) {
+            if (per_set_times != 0) why = "set " + std::to_string(s) + ": " + why;
+            return ORV_TOOLS_FAILED;
         }
         writer.segment(out, sets->list.sets[s], frame, times.data(), points, pos + 3 * first,
                        vel + 3 * first, point_status + first, &left_out);

@@ -10,16 +10,40 @@ namespace {
 constexpr int k_position_decimals = 6;
 constexpr int k_velocity_decimals = 9;
 
-// YYYY-MM-DDThh:mm:ss.ffffff, the CCSDS ASCII time code A, to the
-// microsecond, without a zone (TIME_SYSTEM says UTC).
-std::string epoch_text(const UtcInstant& t)
+// The microseconds into the day of `t` as written, and its day, which
+// the rounding may carry into the next.
+long long written_microseconds(const UtcInstant& t, std::int64_t& day)
 {
     long long us = std::llround(t.second * 1e6);
-    std::int64_t day = t.day;
+    day = t.day;
     if (us >= 86400000000LL) {
         us -= 86400000000LL;
         ++day;
     }
+    return us;
+}
+
+std::int64_t written_day(const UtcInstant& t)
+{
+    std::int64_t day = 0;
+    written_microseconds(t, day);
+    return day;
+}
+
+// Seconds from a to b, as written to the microsecond.
+double seconds_between(const UtcInstant& a, const UtcInstant& b)
+{
+    std::int64_t da = 0, db = 0;
+    const long long ua = written_microseconds(a, da), ub = written_microseconds(b, db);
+    return static_cast<double>(db - da) * 86400.0 + static_cast<double>(ub - ua) * 1e-6;
+}
+
+// YYYY-MM-DDThh:mm:ss.ffffff, the CCSDS ASCII time code A, to the
+// microsecond, without a zone (TIME_SYSTEM says UTC).
+std::string epoch_text(const UtcInstant& t)
+{
+    std::int64_t day = 0;
+    const long long us = written_microseconds(t, day);
     const CivilDate d = civil_from_days(day);
     const long long s = us / 1000000;
     char text[48];
@@ -37,20 +61,73 @@ void append_number(std::string& out, double value, int decimals)
     out.append(text, result.ptr);
 }
 
-// `text` with the five characters XML reserves escaped.
+// The code point of the UTF-8 sequence at text[k], its length into `length`;
+// -1 for a byte that begins no well-formed sequence (an overlong form, a
+// surrogate, beyond U+10FFFF, or cut short).
+long utf8_at(const std::string& text, std::size_t k, std::size_t& length)
+{
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    length = 1;
+    if (c < 0x80) return c;
+    int more = 0;
+    long cp = 0, least = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1, cp = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2, cp = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3, cp = c & 0x07, least = 0x10000;
+    } else {
+        return -1;
+    }
+    if (k + static_cast<std::size_t>(more) >= text.size()) return -1;
+    for (int m = 1; m <= more; ++m) {
+        const unsigned char d = static_cast<unsigned char>(text[k + static_cast<std::size_t>(m)]);
+        if ((d & 0xC0) != 0x80) return -1;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    length = static_cast<std::size_t>(more) + 1;
+    return cp;
+}
+
+// `text` as the content of an XML element: the five characters XML
+// reserves escaped, and every byte that is not part of well-formed UTF-8,
+// every control character (a name is one line: tab, line feed and carriage
+// return too) and the non-characters U+FFFE and U+FFFF replaced by U+FFFD,
+// so that the document is well-formed whatever the text.
 std::string xml_text(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+    for (std::size_t k = 0; k < text.size();) {
+        std::size_t length = 1;
+        const long cp = utf8_at(text, k, length);
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            switch (cp) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out.append(text, k, length);
+            }
         }
+        k += length;
     }
+    return out;
+}
+
+// `text` as a KVN value, which is printable ASCII on one line and has no
+// escapes: every other byte (control characters, line breaks, NUL, every
+// byte of a non-ASCII character) becomes '?', so that no value can begin a
+// line of its own.
+std::string kvn_text(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c < 0x20 || c > 0x7E) c = '?';
     return out;
 }
 
@@ -85,7 +162,7 @@ void OemWriter::begin(std::string& out) const
     if (form_ == OemForm::kvn) {
         out += "CCSDS_OEM_VERS = 2.0\n";
         out += "CREATION_DATE = " + epoch_text(creation_) + "\n";
-        out += "ORIGINATOR = " + originator_ + "\n";
+        out += "ORIGINATOR = " + kvn_text(originator_) + "\n";
         return;
     }
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -99,76 +176,103 @@ void OemWriter::begin(std::string& out) const
     out += "  <body>\n";
 }
 
+bool oem_times_valid(const UtcInstant* times, std::size_t count, std::string& why)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const UtcInstant& t = times[k];
+        const std::int64_t year = civil_from_days(written_day(t)).year;
+        if (year < 0 || year > 9999) {
+            why = "instant " + std::to_string(k) + " is in the year " + std::to_string(year) +
+                  ", outside the four-digit years of an ephemeris message";
+            return false;
+        }
+        if (k > 0 && !(seconds_between(times[k - 1], t) > 0.0)) {
+            why = "instant " + std::to_string(k) + " (" + epoch_text(t) +
+                  ") does not come after the one before it (" + epoch_text(times[k - 1]) +
+                  "): the times of a segment must increase";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OemWriter::segment(std::string& out, const ElementSet& set, Frame frame,
                         const UtcInstant* times, std::size_t count, const double* pos,
                         const double* vel, const std::int32_t* point_status,
                         std::vector<std::size_t>* left_out) const
 {
-    std::vector<std::size_t> written;
-    written.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (point_has_state(point_status[i]) && finite_state(pos + 3 * i, vel + 3 * i))
-            written.push_back(i);
-        else if (left_out != nullptr)
-            left_out->push_back(i);
-    }
-    if (written.empty()) return false;
-
     const std::string name = oem_object_name(set);
     const std::string id = oem_object_id(set);
-    const std::string start = epoch_text(times[written.front()]);
-    const std::string stop = epoch_text(times[written.back()]);
     const bool kvn = form_ == OemForm::kvn;
-    if (kvn) {
-        out += "\nMETA_START\n";
-        out += "OBJECT_NAME = " + name + "\n";
-        out += "OBJECT_ID = " + id + "\n";
-        out += "CENTER_NAME = EARTH\n";
-        out += std::string("REF_FRAME = ") + oem_frame_name(frame) + "\n";
-        out += "TIME_SYSTEM = UTC\n";
-        out += "START_TIME = " + start + "\n";
-        out += "STOP_TIME = " + stop + "\n";
-        out += "META_STOP\n\n";
-    } else {
-        out += "    <segment>\n";
-        out += "      <metadata>\n";
-        out += "        <OBJECT_NAME>" + xml_text(name) + "</OBJECT_NAME>\n";
-        out += "        <OBJECT_ID>" + xml_text(id) + "</OBJECT_ID>\n";
-        out += "        <CENTER_NAME>EARTH</CENTER_NAME>\n";
-        out += std::string("        <REF_FRAME>") + oem_frame_name(frame) + "</REF_FRAME>\n";
-        out += "        <TIME_SYSTEM>UTC</TIME_SYSTEM>\n";
-        out += "        <START_TIME>" + start + "</START_TIME>\n";
-        out += "        <STOP_TIME>" + stop + "</STOP_TIME>\n";
-        out += "      </metadata>\n";
-        out += "      <data>\n";
-    }
-    for (std::size_t i : written) {
-        const double state[6] = {pos[3 * i] / 1000.0,     pos[3 * i + 1] / 1000.0,
-                                 pos[3 * i + 2] / 1000.0, vel[3 * i] / 1000.0,
-                                 vel[3 * i + 1] / 1000.0, vel[3 * i + 2] / 1000.0};
-        if (kvn) {
-            out += epoch_text(times[i]);
-            for (int k = 0; k < 6; ++k) {
-                out += ' ';
-                append_number(out, state[k], k < 3 ? k_position_decimals : k_velocity_decimals);
-            }
-            out += '\n';
-        } else {
-            out += "        <stateVector>\n";
-            out += "          <EPOCH>" + epoch_text(times[i]) + "</EPOCH>\n";
-            for (int k = 0; k < 6; ++k) {
-                out += std::string("          <") + k_state_tags[k] + ">";
-                append_number(out, state[k], k < 3 ? k_position_decimals : k_velocity_decimals);
-                out += std::string("</") + k_state_tags[k] + ">\n";
-            }
-            out += "        </stateVector>\n";
+    bool any = false;
+    // A segment per run of consecutive points with a state: a reader
+    // interpolates within a segment, never across the points left out.
+    for (std::size_t first = 0; first < count;) {
+        if (!(point_has_state(point_status[first]) &&
+              finite_state(pos + 3 * first, vel + 3 * first))) {
+            if (left_out != nullptr) left_out->push_back(first);
+            ++first;
+            continue;
         }
+        std::size_t end = first + 1;
+        while (end < count && point_has_state(point_status[end]) &&
+               finite_state(pos + 3 * end, vel + 3 * end))
+            ++end;
+        any = true;
+        const std::string start = epoch_text(times[first]);
+        const std::string stop = epoch_text(times[end - 1]);
+        if (kvn) {
+            out += "\nMETA_START\n";
+            out += "OBJECT_NAME = " + kvn_text(name) + "\n";
+            out += "OBJECT_ID = " + kvn_text(id) + "\n";
+            out += "CENTER_NAME = EARTH\n";
+            out += std::string("REF_FRAME = ") + oem_frame_name(frame) + "\n";
+            out += "TIME_SYSTEM = UTC\n";
+            out += "START_TIME = " + start + "\n";
+            out += "STOP_TIME = " + stop + "\n";
+            out += "META_STOP\n\n";
+        } else {
+            out += "    <segment>\n";
+            out += "      <metadata>\n";
+            out += "        <OBJECT_NAME>" + xml_text(name) + "</OBJECT_NAME>\n";
+            out += "        <OBJECT_ID>" + xml_text(id) + "</OBJECT_ID>\n";
+            out += "        <CENTER_NAME>EARTH</CENTER_NAME>\n";
+            out += std::string("        <REF_FRAME>") + oem_frame_name(frame) + "</REF_FRAME>\n";
+            out += "        <TIME_SYSTEM>UTC</TIME_SYSTEM>\n";
+            out += "        <START_TIME>" + start + "</START_TIME>\n";
+            out += "        <STOP_TIME>" + stop + "</STOP_TIME>\n";
+            out += "      </metadata>\n";
+            out += "      <data>\n";
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            const double state[6] = {pos[3 * i] / 1000.0,     pos[3 * i + 1] / 1000.0,
+                                     pos[3 * i + 2] / 1000.0, vel[3 * i] / 1000.0,
+                                     vel[3 * i + 1] / 1000.0, vel[3 * i + 2] / 1000.0};
+            if (kvn) {
+                out += epoch_text(times[i]);
+                for (int k = 0; k < 6; ++k) {
+                    out += ' ';
+                    append_number(out, state[k], k < 3 ? k_position_decimals : k_velocity_decimals);
+                }
+                out += '\n';
+            } else {
+                out += "        <stateVector>\n";
+                out += "          <EPOCH>" + epoch_text(times[i]) + "</EPOCH>\n";
+                for (int k = 0; k < 6; ++k) {
+                    out += std::string("          <") + k_state_tags[k] + ">";
+                    append_number(out, state[k], k < 3 ? k_position_decimals : k_velocity_decimals);
+                    out += std::string("</") + k_state_tags[k] + ">\n";
+                }
+                out += "        </stateVector>\n";
+            }
+        }
+        if (!kvn) {
+            out += "      </data>\n";
+            out += "    </segment>\n";
+        }
+        first = end;
     }
-    if (!kvn) {
-        out += "      </data>\n";
-        out += "    </segment>\n";
-    }
-    return true;
+    return any;
 }
 
 void OemWriter::end(std::string& out) const

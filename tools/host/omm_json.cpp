@@ -122,8 +122,17 @@ private:
         return true;
     }
 
+    // Throws InputError past k_max_document_records.
+    void count_record()
+    {
+        if (records.size() >= k_max_document_records)
+            throw InputError("more than " + std::to_string(k_max_document_records) +
+                             " records in one document");
+    }
+
     void begin_record()
     {
+        count_record();
         in_record_ = true;
         record_depth_ = depth_;
         current_ = OmmRecord();
@@ -133,6 +142,7 @@ private:
 
     void not_an_object()
     {
+        count_record();
         OmmRecord r;
         r.index = ++index_;
         r.problem = "not an object of keywords";
@@ -187,11 +197,15 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::stri
         Json::sax_parse(text, &collector);
     } catch (const std::bad_alloc&) {
         throw;  // no memory is no fault of the document
+    } catch (const InputError&) {
+        throw;  // a bound of the input: the whole input fails
     } catch (const std::exception& e) {
         collector.document_problem = std::string("JSON: ") + e.what();
     }
     return std::unique_ptr<ElementReader>(new JsonReader(source, std::move(collector)));
 }
+
+bool json_reader_built() { return true; }
 
 #else
 
@@ -201,5 +215,7 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource&, const std::string&
     error = source + ": this orv-tle was built without a JSON parser (nlohmann-json3-dev)";
     return nullptr;
 }
+
+bool json_reader_built() { return false; }
 
 #endif

@@ -34,6 +34,11 @@ struct OmmRecord {
 // known) in `line`.
 std::string omm_to_element_set(const OmmRecord& record, ElementSet& set, long& line);
 
+// Most records of one JSON document, which is held whole: 4 million, forty
+// times a catalogue of 100 000 sets, so that a document of empty records
+// within k_max_input_bytes ("[{},{},...]") cannot take memory without end.
+constexpr std::size_t k_max_document_records = 4000000;
+
 // Whether omm_to_element_set reads the keyword `key` (upper case): the
 // document forms keep only these fields of a record, so that the memory of
 // a document grows with its records, not with the keywords it adds.
@@ -69,6 +74,10 @@ std::unique_ptr<ElementReader> make_json_reader(InputSource& in, const std::stri
                                                 std::string& error);
 std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::string& source,
                                                std::string& error);
+// Whether this build has the parser of each form (false: the maker above
+// always refuses).
+bool json_reader_built();
+bool xml_reader_built();
 
 // Text of a value for a one-line message: quoted, control bytes escaped,
 // long values cut.

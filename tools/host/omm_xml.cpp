@@ -123,6 +123,8 @@ std::unique_ptr<ElementReader> make_xml_reader(InputSource& in, const std::strin
     return std::unique_ptr<ElementReader>(new XmlReader(source, std::move(text)));
 }
 
+bool xml_reader_built() { return true; }
+
 #else
 
 std::unique_ptr<ElementReader> make_xml_reader(InputSource&, const std::string& source,
@@ -131,5 +133,7 @@ std::unique_ptr<ElementReader> make_xml_reader(InputSource&, const std::string& 
     error = source + ": this orv-tle was built without an XML parser (libpugixml-dev)";
     return nullptr;
 }
+
+bool xml_reader_built() { return false; }
 
 #endif

@@ -4,18 +4,30 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+namespace {
+
+void run_on_this_thread(const std::function<bool(std::size_t)>& make,
+                        const std::function<void(std::size_t)>& work,
+                        const std::function<bool(std::size_t)>& finish)
+{
+    while (make(0)) {
+        work(0);
+        if (!finish(0)) return;
+    }
+}
+
+}  // namespace
 
 void run_in_order(int workers, std::size_t slots, const std::function<bool(std::size_t)>& make,
                   const std::function<void(std::size_t)>& work,
                   const std::function<bool(std::size_t)>& finish)
 {
     if (workers <= 1 || slots <= 1) {
-        while (make(0)) {
-            work(0);
-            if (!finish(0)) return;
-        }
+        run_on_this_thread(make, work, finish);
         return;
     }
 
@@ -41,9 +53,21 @@ void run_in_order(int workers, std::size_t slots, const std::function<bool(std::
             to_finish.notify_one();
         }
     };
+    // A thread the system cannot start leaves the work to those it did
+    // start, or to this thread alone.
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(workers));
-    for (int k = 0; k < workers; ++k) pool.emplace_back(worker);
+    for (int k = 0; k < workers; ++k) {
+        try {
+            pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (pool.empty()) {
+        run_on_this_thread(make, work, finish);
+        return;
+    }
 
     std::uint64_t made = 0, finished = 0;
     bool stream_over = false;

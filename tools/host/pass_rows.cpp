@@ -42,6 +42,23 @@ void append_event(std::string& out, bool present, const UtcInstant& t, double de
     if (present) append_number(out, degrees);
 }
 
+// How a pass begins or ends: `crossing` (rise or set), window or failure.
+const char* edge_text(PassEdge edge, const char* crossing)
+{
+    switch (edge) {
+    case PassEdge::crossing: return crossing;
+    case PassEdge::window: return "window";
+    case PassEdge::failure: return "failure";
+    }
+    return "failure";
+}
+
+void append_edge(std::string& out, const char* text, bool json, const char* key)
+{
+    if (json) out += std::string(",\"") + key + "\":\"" + text + "\"";
+    else out += std::string(",") + text;
+}
+
 }  // namespace
 
 void PassFormatter::begin(std::string& out) const
@@ -70,10 +87,13 @@ void PassFormatter::row(const ElementSet& set, const Pass& pass, bool first,
         out += std::to_string(set.catalog_number) + ',';
     }
     append_text(out, set.name, json);
-    append_event(out, pass.has_rise, pass.rise, degrees_0_360(pass.rise_az), json, "rise",
-                 "rise_az");
+    append_event(out, pass.begins == PassEdge::crossing, pass.rise,
+                 degrees_0_360(pass.rise_az), json, "rise", "rise_az");
     append_event(out, true, pass.culmination, degrees(pass.culmination_el), json, "culmination",
                  "culmination_el");
-    append_event(out, pass.has_set, pass.set, degrees_0_360(pass.set_az), json, "set", "set_az");
+    append_event(out, pass.ends == PassEdge::crossing, pass.set, degrees_0_360(pass.set_az),
+                 json, "set", "set_az");
+    append_edge(out, edge_text(pass.begins, "rise"), json, "begins");
+    append_edge(out, edge_text(pass.ends, "set"), json, "ends");
     out += json ? "}" : "\n";
 }

@@ -1,6 +1,6 @@
 // Passes as rows of text, CSV or JSON, with the columns of
 // k_pass_csv_header: catalog, name, rise, rise_az, culmination,
-// culmination_el, set, set_az.
+// culmination_el, set, set_az, begins, ends.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@
 
 // Times are YYYY-MM-DDThh:mm:ss.fffZ, angles degrees (azimuths in [0, 360)),
 // written by write_shortest. A pass without a rise or a set leaves those
-// two cells empty (null in JSON), as an empty name does. JSON: an array of
+// two cells empty (null in JSON), as an empty name does; begins is rise,
+// window or failure, ends set, window or failure (PassEdge). JSON: an array of
 // one object per pass, one per line, keyed by the column names. No state
 // is kept between calls.
 class PassFormatter {

@@ -92,7 +92,7 @@ bool PointGeometry::convert(const UtcInstant* times, std::size_t count, double* 
 bool PointGeometry::passes(const OrvFunctions& fn, std::int32_t gravity_code,
                            std::int32_t mode_code, const ElementSet& set, double min_elevation,
                            const UtcInstant& start, const UtcInstant& stop,
-                           std::vector<Pass>& out, std::string& error) const
+                           std::vector<Pass>& out, StateLoss& loss, std::string& error) const
 {
     PassSearch search;
     search.fn = &fn;
@@ -103,5 +103,5 @@ bool PointGeometry::passes(const OrvFunctions& fn, std::int32_t gravity_code,
     search.min_elevation = min_elevation;
     search.start = start;
     search.stop = stop;
-    return find_passes(search, set, out, error);
+    return find_passes(search, set, out, loss, error);
 }

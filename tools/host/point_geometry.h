@@ -71,7 +71,7 @@ public:
     // from `start` to `stop`, as find_passes.
     bool passes(const OrvFunctions& fn, std::int32_t gravity_code, std::int32_t mode_code,
                 const ElementSet& set, double min_elevation, const UtcInstant& start,
-                const UtcInstant& stop, std::vector<Pass>& out, std::string& error) const;
+                const UtcInstant& stop, std::vector<Pass>& out, StateLoss& loss, std::string& error) const;
 
     // Whether this build has ERFA, and so anything beyond TEME states.
     static bool available();

@@ -30,7 +30,7 @@ bool PointGeometry::convert(const UtcInstant*, std::size_t, double*, double*,
 
 bool PointGeometry::passes(const OrvFunctions&, std::int32_t, std::int32_t, const ElementSet&,
                            double, const UtcInstant&, const UtcInstant&, std::vector<Pass>&,
-                           std::string& error) const
+                           StateLoss&, std::string& error) const
 {
     error = k_no_erfa;
     return false;

@@ -36,12 +36,12 @@ function rows = direct_passes(elements, split, start, stop, min_elevation, eop_p
     if split == [] then
         [found, table, status, message] = call(entry, core, 1, "c", elements, 2, "d", 72, 3, "i", ..
             1, 4, "i", eop_path, 5, "c", place, 6, "d", min_rad, 7, "d", start, 8, "d", stop, 9, "d", ..
-            200, 10, "i", 512, 15, "i", "out", [1, 1], 11, "i", [9, 200], 12, "d", [1, 1], 13, "i", ..
+            200, 10, "i", 512, 15, "i", "out", [1, 1], 11, "i", [11, 200], 12, "d", [1, 1], 13, "i", ..
             [1, 512], 14, "c");
     else
         [found, table, status, message] = call(entry, core, 1, "c", elements, 2, "d", split, 3, "d", ..
             72, 4, "i", 1, 5, "i", eop_path, 6, "c", place, 7, "d", min_rad, 8, "d", start, 9, "d", ..
-            stop, 10, "d", 200, 11, "i", 512, 16, "i", "out", [1, 1], 12, "i", [9, 200], 13, "d", ..
+            stop, 10, "d", 200, 11, "i", 512, 16, "i", "out", [1, 1], 12, "i", [11, 200], 13, "d", ..
             [1, 1], 14, "i", [1, 512], 15, "c");
     end
     assert_checkequal(status, 0);
@@ -71,7 +71,7 @@ endfunction
 start = orv_tle_utc("2026-12-21T06:00:00Z");
 stop = orv_tle_utc("2026-12-24T06:00:00Z");
 p = orv_tle_passes(sets, observer, start, stop);
-assert_checkequal(fieldnames(p), ["index"; "rise"; "rise_az"; "culmination"; "culmination_el"; "set"; "set_az"]);
+assert_checkequal(fieldnames(p), ["index"; "rise"; "rise_az"; "culmination"; "culmination_el"; "set"; "set_az"; "begins"; "ends"]);
 for k = 1:4
     elements = [sets.epoch(k); sets.ecc(k); sets.incl(k); sets.argp(k); sets.raan(k); ..
         sets.mean_anomaly(k); sets.mean_motion(k); sets.bstar(k)];
@@ -82,6 +82,7 @@ assert_checktrue(sum(p.index == 1) > 16);
 geo = find(p.index == 4);
 assert_checkequal(size(geo, "*"), 1);
 assert_checktrue(and(isnan([p.rise(:, geo); p.rise_az(geo); p.set(:, geo); p.set_az(geo)])));
+assert_checkequal([p.begins(geo), p.ends(geo)], ["window", "window"]);
 
 // orv-tle --passes: the same passes, times to the millisecond, angles to
 // the bit; then with a minimum elevation and Earth orientation.
@@ -89,12 +90,13 @@ function check_command(p, sets, arguments)
     [columns, cells, status] = orv_tle_command_csv(arguments);
     assert_checkequal(status, 0);
     assert_checkequal(columns, ["catalog", "name", "rise", "rise_az", "culmination", ..
-        "culmination_el", "set", "set_az"]);
+        "culmination_el", "set", "set_az", "begins", "ends"]);
     assert_checkequal(strtod(cells(:, 1))', sets.catalog(p.index));
     assert_checkequal(cells(:, 2)', sets.name(p.index));
     assert_checkequal([orv_tle_utc_text(p.rise); orv_tle_utc_text(p.culmination); orv_tle_utc_text(p.set)], ..
         cells(:, [3, 5, 7])');
     assert_checkequal([p.rise_az; p.culmination_el; p.set_az], strtod(cells(:, [4, 6, 8]))');
+    assert_checkequal([p.begins; p.ends], cells(:, [9, 10])');
 endfunction
 window = " --start 2026-12-21T06:00:00Z --stop 2026-12-24T06:00:00Z --observer=45,7,300 ";
 check_command(p, sets, "--passes" + window + """" + catalogue + """");
@@ -174,7 +176,7 @@ function message = direct_message(start, stop, gravity, eop_path)
     [found, table, status, message] = call("Orv_tools_passes_split_epoch", core, 1, "c", elements, 2, "d", ..
         [sets.epoch_day(1); sets.epoch_fraction(1)], 3, "d", gravity, 4, "i", 1, 5, "i", eop_path, 6, "c", ..
         [0.785; 0.122; 300], 7, "d", 0, 8, "d", start, 9, "d", stop, 10, "d", 1, 11, "i", 512, 16, "i", ..
-        "out", [1, 1], 12, "i", [9, 1], 13, "d", [1, 1], 14, "i", [1, 512], 15, "c");
+        "out", [1, 1], 12, "i", [11, 1], 13, "d", [1, 1], 14, "i", [1, 512], 15, "c");
     assert_checkequal(status, 2);
 endfunction
 refusals = list(list(stop, start, 72, ""), ..
