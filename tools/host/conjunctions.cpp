@@ -153,7 +153,7 @@ struct Screen {
 
 // Scratch of one thread's library calls.
 struct Calls {
-    std::vector<double> seconds, pos, vel, elements;
+    std::vector<double> seconds, pos, vel;
     std::vector<std::int32_t> status;
 
     void size_for(std::size_t n)
@@ -162,7 +162,6 @@ struct Calls {
         seconds.resize(n);
         pos.resize(3 * n);
         vel.resize(3 * n);
-        elements.resize(6 * n);
         status.resize(n);
     }
 };
@@ -175,7 +174,9 @@ bool usable(std::int32_t status, const double* pos)
            std::isfinite(pos[1]) && std::isfinite(pos[2]);
 }
 
-// Set `o` at times t[k] since the start, k < n, into calls.pos/vel/status.
+// Set `o` at times t[k] since the start, k < n, into calls.pos/vel/status;
+// no osculating elements are formed (a null `elements`), which leaves the
+// states as they are.
 void propagate(const Screen& s, std::size_t o, const double* t, std::size_t n, Calls& calls)
 {
     calls.size_for(n);
@@ -185,8 +186,8 @@ void propagate(const Screen& s, std::size_t o, const double* t, std::size_t n, C
     std::int32_t status = 0;
     s.fn->sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
                &set.mean_anomaly, &set.mean_motion, &set.bstar, &s.gravity_code, &s.mode_code,
-               calls.seconds.data(), &count, calls.pos.data(), calls.vel.data(),
-               calls.elements.data(), calls.status.data(), &status);
+               calls.seconds.data(), &count, calls.pos.data(), calls.vel.data(), nullptr,
+               calls.status.data(), &status);
 }
 
 // One set at one time: position and velocity; false without a usable state.
