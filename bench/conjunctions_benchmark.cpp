@@ -5,7 +5,11 @@
 //   orv_tle_conjunctions_bench [--benchmark_filter=...]
 //
 // Each benchmark screens n sets all against all at 5 km over one day (or
-// seven) from 2026-12-21T00:00Z on every processor the process may use.
+// seven, or an hour) from 2026-12-21T00:00Z on every processor the process
+// may use; its counters are the stages' wall seconds, the counts of kept
+// steps, runs, events and stopped sets, the processor seconds of all its
+// threads, and the process's peak memory so far (the benchmarks run in
+// order of size).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -43,6 +47,19 @@ std::vector<ElementSet> catalogue(int n)
     return list.sets;
 }
 
+// Processor seconds of every thread of the process so far.
+double processor_seconds()
+{
+#if defined(__linux__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+#else
+    return 0.0;
+#endif
+}
+
 double peak_megabytes()
 {
 #if defined(__linux__)
@@ -63,12 +80,14 @@ void screen(benchmark::State& state, int sets, double days, double threshold)
     request.threshold = threshold;
     Screening result;
     std::string error;
+    const double processor_before = processor_seconds();
     for (auto _ : state) {
         if (!screen_conjunctions(library(), list, nullptr, request, result, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
     }
+    state.counters["processor_s"] = processor_seconds() - processor_before;
     state.counters["sampling_s"] = result.cost.sampling;
     state.counters["filtering_s"] = result.cost.filtering;
     state.counters["refining_s"] = result.cost.refining;
@@ -81,6 +100,9 @@ void screen(benchmark::State& state, int sets, double days, double threshold)
 
 }  // namespace
 
+// A short run that scripts/stages/bench.sh makes, to show that it runs.
+BENCHMARK_CAPTURE(screen, sets_1000_1_hour_5km, 1000, 1.0 / 24.0, 5000.0)
+    ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(screen, sets_10000_1_day_5km, 10000, 1.0, 5000.0)
     ->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_CAPTURE(screen, sets_30000_1_day_5km, 30000, 1.0, 5000.0)
