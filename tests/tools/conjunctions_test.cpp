@@ -107,7 +107,7 @@ struct Truth {
 // refined by golden section to 10 us. `worst_bound_ratio` receives the
 // largest ratio of a set's second and third differences of its positions
 // to the filter's bounds on its acceleration and on its derivative (but
-// within 10 s of its epoch).
+// near its epoch).
 std::vector<Truth> brute_force(const Fixture& f, const std::vector<ElementSet>& sets,
                                double window, double threshold, double* worst_bound_ratio)
 {
@@ -136,20 +136,27 @@ std::vector<Truth> brute_force(const Fixture& f, const std::vector<ElementSet>& 
         const double r = 0.9 * std::max(f.radius, lowest);
         const double accel = 1.25 * f.mu / (r * r);
         const double jerk = 1.25 * 4.0 * f.mu * std::sqrt(2.0 * f.mu / r) / (r * r * r);
-        for (std::size_t j = 1; j + 2 < samples; ++j) {
-            if (!has[o][j - 1] || !has[o][j] || !has[o][j + 1] || !has[o][j + 2]) continue;
+        // Second differences one second apart, third differences ten
+        // seconds apart (where the model's rounding, some 10 um at the
+        // geostationary radius, no longer shows).
+        auto usable = [&](std::size_t j) { return has[o][j]; };
+        for (std::size_t j = 10; j + 20 < samples; ++j) {
+            if (!usable(j - 1) || !usable(j) || !usable(j + 1)) continue;
             double d2 = 0.0, d3 = 0.0;
             for (int c = 0; c < 3; ++c) {
                 const double* p = &pos[o][c];
                 const double second = p[3 * (j + 1)] - 2.0 * p[3 * j] + p[3 * (j - 1)];
-                const double third = p[3 * (j + 2)] - 3.0 * p[3 * (j + 1)] + 3.0 * p[3 * j] - p[3 * (j - 1)];
+                const double third = (p[3 * (j + 20)] - 3.0 * p[3 * (j + 10)] + 3.0 * p[3 * j] -
+                                      p[3 * (j - 10)]) / 1000.0;
                 d2 += second * second;
                 d3 += third * third;
             }
             worst = std::max(worst, std::sqrt(d2) / accel);
             // The filter takes no parabola within 10 s of the epoch.
             const double since = seconds_since_epoch(sets[o], f.start.day, f.start.second) + t[j];
-            if ((since - 11.0) * (since + 12.0) > 0.0) worst = std::max(worst, std::sqrt(d3) / jerk);
+            if (usable(j - 10) && usable(j + 10) && usable(j + 20) &&
+                (since - 20.0) * (since + 30.0) > 0.0)
+                worst = std::max(worst, std::sqrt(d3) / jerk);
         }
         ratio[o] = worst;
     });

@@ -30,7 +30,7 @@
 //    from the library's positions, to 0.25 ms; it is an event when its
 //    range lies below D and it lies 1 ms or more inside the window and
 //    each set's span of states. The crossings of D on each side are found
-//    to 0.5 ms between the samples.
+//    to 0.25 ms between the samples.
 #include "conjunctions.h"
 
 #include <algorithm>
