@@ -54,9 +54,10 @@ typedef struct Orv_tools_conjunctions Orv_tools_conjunctions;
  *   gravity_code  72, 84 or 721, as Orv_tle_sgp4
  *   mode_code     0 ('a') or 1 ('i'), as Orv_tle_sgp4
  *   start_day, start_second   the window's start, a UTC instant
- *   duration      the window's length, s (positive, finite)
+ *   duration      the window's length, s (positive, at most 100 years)
  *   threshold     m (positive, finite)
  *   jobs          threads to use: 0 as many as the process may use, 1 none
+ *                 (at most 1024 are used)
  * Returned:
  *   conjunctions  the events and the stopped sets, NULL on failure; free
  *                 with Orv_tools_conjunctions_free

@@ -416,6 +416,7 @@ TEST(Conjunctions, CInterfaceRowsAndFailures)
         {5, 3600.0, 5000.0, 0, "gravity code 5"},
         {72, 0.0, 5000.0, 0, "length"},
         {72, nan, 5000.0, 0, "length"},
+        {72, 36526.0 * 86400.0, 5000.0, 0, "100 years"},
         {72, 3600.0, -1.0, 0, "threshold"},
         {72, 3600.0, std::numeric_limits<double>::infinity(), 0, "threshold"},
         {72, 3600.0, 5000.0, -1, "jobs"},

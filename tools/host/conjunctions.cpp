@@ -45,6 +45,8 @@
 namespace {
 
 constexpr double k_step = 60.0;          // coarse grid step, s, at most
+constexpr double k_longest_window = 36525.0 * 86400.0;  // s
+constexpr int k_most_threads = 1024;
 constexpr std::int64_t k_block = 60;     // coarse steps propagated at once
 constexpr std::uint32_t k_swept_bucket = 12;  // boxes of a bucket swept, not paired
 constexpr int k_parabola_chords = 8;
@@ -688,8 +690,8 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
                          const ScreeningRequest& request, Screening& result, std::string& error)
 {
     result = Screening();
-    if (!(request.duration > 0.0) || !std::isfinite(request.duration)) {
-        error = "the window's length must be positive and finite";
+    if (!(request.duration > 0.0) || !(request.duration <= k_longest_window)) {
+        error = "the window's length must be positive and at most 100 years";
         return false;
     }
     if (!(request.threshold > 0.0) || !std::isfinite(request.threshold)) {
@@ -731,8 +733,8 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     s.steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(s.duration / k_step)));
     s.h = s.duration / static_cast<double>(s.steps);
 
-    const std::size_t threads =
-        static_cast<std::size_t>(request.jobs > 0 ? request.jobs : usable_processors());
+    const std::size_t threads = static_cast<std::size_t>(
+        std::min(k_most_threads, request.jobs > 0 ? request.jobs : usable_processors()));
     std::vector<Calls> calls(threads);
     std::vector<Grid> grids(threads);
     std::vector<SetSpan> spans(s.sets.size());

@@ -20,9 +20,9 @@ struct ScreeningRequest {
     std::int32_t gravity_code = 72;  // as Orv_tle_sgp4
     std::int32_t mode_code = 1;      // as Orv_tle_sgp4
     UtcInstant start;                // the window's start
-    double duration = 86400.0;       // the window's length, s (> 0)
+    double duration = 86400.0;       // the window's length, s (> 0, at most 100 years)
     double threshold = 5000.0;       // m (> 0)
-    int jobs = 0;                    // threads, 0 for every processor the process may use
+    int jobs = 0;                    // threads (at most 1024 are used), 0 for every processor
 };
 
 // One local minimum of the range. Times are seconds since the window's
@@ -68,8 +68,8 @@ struct Screening {
 // or each of `primaries` (when not null) against every set of `sets`.
 // Pairs of sets with the same catalogue number are not screened. The
 // result is the same for every number of threads. False, with the reason
-// in `error`, for codes the library refuses or a window or threshold that
-// is not positive and finite.
+// in `error`, for codes the library refuses, a window that is not positive
+// or longer than 100 years, or a threshold that is not positive and finite.
 bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& sets,
                          const std::vector<ElementSet>* primaries,
                          const ScreeningRequest& request, Screening& result, std::string& error);
