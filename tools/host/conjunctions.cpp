@@ -45,19 +45,19 @@
 namespace {
 
 constexpr double k_step = 60.0;          // coarse grid step, s, at most
-constexpr double k_longest_window = 36525.0 * 86400.0;  // s
+constexpr double k_longest_window = 36525.0 * 86400.0;  // s: 100 years
 constexpr int k_most_threads = 1024;
 constexpr std::int64_t k_block = 60;     // coarse steps propagated at once
-constexpr std::uint32_t k_swept_bucket = 12;  // boxes of a bucket swept, not paired
-constexpr int k_parabola_chords = 8;
-constexpr double k_epoch_margin = 10.0;  // s
+constexpr std::uint32_t k_swept_bucket = 12;  // a grid bucket of more boxes is swept
+constexpr int k_parabola_chords = 8;     // chords the parabola test measures on
+constexpr double k_epoch_margin = 10.0;  // s: no parabola this near a set's epoch
 // Largest |(x + 1) x (x - 1)| on [0, 1], 2 / (3 sqrt 3), over 3!.
-constexpr double k_cubic_factor = 0.38490017945975052 / 6.0;   // chords of the parabola test
+constexpr double k_cubic_factor = 0.38490017945975052 / 6.0;
 constexpr double k_substep = 10.0;       // refinement sampling, s, at most
-constexpr double k_time_tolerance = 5e-4;  // s: golden section and bisections stop there
+constexpr double k_time_tolerance = 5e-4;  // s: the searches' brackets end this wide
 constexpr double k_edge = 1e-3;          // s: a minimum this near an edge is the edge's
-constexpr double k_accel_margin = 1.25;
-constexpr double k_radius_margin = 0.9;
+constexpr double k_accel_margin = 1.25;  // over the gravity of the lowest radius
+constexpr double k_radius_margin = 0.9;  // under the lowest radius
 
 using Clock = std::chrono::steady_clock;
 
