@@ -126,6 +126,45 @@ ORV_TOOLS_API int32_t Orv_tools_conjunctions_stop(const Orv_tools_conjunctions *
                                                   double *last_day, double *last_second,
                                                   int32_t *point_status);
 
+/*
+ * Orv_tools_conjunctions_file: Orv_tools_screen by address, for hosts that
+ * pass nothing but the addresses of int32s, doubles and chars (Scilab's
+ * call): every set of one file against every other. The library is loaded
+ * and the file read at every call; the status is written last, always.
+ *
+ * Given:
+ *   1  library_path   char[]    in   libOrv_tle, NUL-terminated; "" searches
+ *                                    as Orv_tools_load does
+ *   2  path           char[]    in   the file of element sets, NUL-terminated
+ *                                    (its form recognised from the content)
+ *   3  gravity_code   int32     in   72, 84 or 721
+ *   4  mode_code      int32     in   0 or 1
+ *   5  start          double[2] in   the window's start: UTC day, second
+ *   6  duration       double    in   the window's length, s
+ *   7  threshold      double    in   m
+ *   8  capacity       int32     in   rows at `rows`
+ *   13 message_size   int32     in   bytes at `message`; <= 0: no message
+ * Returned:
+ *   9  found          int32     out  number of events
+ *   10 rows           double[ORV_TOOLS_CONJUNCTION_FIELDS*capacity] out  the
+ *                                    first min(found, capacity) events, a row
+ *                                    each (indices 0-based into the file's sets)
+ *   11 status         int32     out  ORV_TOOLS_OK; ORV_TOOLS_REJECTED (some
+ *                                    records rejected, the others screened;
+ *                                    the message is the first rejection's);
+ *                                    ORV_TOOLS_FAILED (as Orv_tools_screen,
+ *                                    or a file that cannot be loaded or read;
+ *                                    then found is 0)
+ *   12 message        char[]    out  why, on a status other than ORV_TOOLS_OK
+ */
+ORV_TOOLS_API void Orv_tools_conjunctions_file(const char *library_path, const char *path,
+                                               const int32_t *gravity_code,
+                                               const int32_t *mode_code, const double *start,
+                                               const double *duration, const double *threshold,
+                                               const int32_t *capacity, int32_t *found,
+                                               double *rows, int32_t *status, char *message,
+                                               const int32_t *message_size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,13 +3,15 @@
 // samples refined on the library's positions. The screening must find
 // every event of the scan and no other, tca within 1 ms (or where the range
 // stays within 1 mm of its least value), range within 1 cm; the same
-// events for any number of threads, with primaries or without; and the
-// acceleration bound its filter rests on must hold on the model.
+// events for any number of threads, with primaries or without, through
+// the handle and the by-address C forms; and the bounds its filter rests
+// on must hold on the model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -433,6 +435,59 @@ TEST(Conjunctions, CInterfaceRowsAndFailures)
                                0, &c, message, sizeof message),
               ORV_TOOLS_FAILED);
     EXPECT_EQ(Orv_tools_conjunctions_count(nullptr), 0);
+}
+
+TEST(Conjunctions, ByAddressFormGivesTheHandleFormsRows)
+{
+    const Fixture& f = fixture();
+    const std::string text = screening_json(crowded_catalogue(k_hours));
+    const std::string path = std::string(ORV_TLE_TEST_TMP) + "/conjunctions_by_address.json";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    Orv_tools_conjunctions* c = nullptr;
+    ASSERT_EQ(Orv_tools_screen(f.library, f.sets, nullptr, 72, 1, f.start.day, 0.0, k_window,
+                               5000.0, 0, &c, nullptr, 0),
+              ORV_TOOLS_OK);
+    const std::int64_t n = Orv_tools_conjunctions_count(c);
+    std::vector<double> expected(ORV_TOOLS_CONJUNCTION_FIELDS * n);
+    Orv_tools_conjunctions_rows(c, expected.data());
+    Orv_tools_conjunctions_free(c);
+
+    // First with no room: the count alone; then with room for all.
+    const int32_t gravity = 72, mode = 1, none = 0, size = 256;
+    const double start[2] = {static_cast<double>(f.start.day), 0.0}, window = k_window,
+                 threshold = 5000.0;
+    int32_t found = -1, status = -1;
+    char message[256];
+    Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, path.c_str(), &gravity, &mode, start,
+                                &window, &threshold, &none, &found, nullptr, &status, message,
+                                &size);
+    ASSERT_EQ(status, ORV_TOOLS_OK) << message;
+    ASSERT_EQ(found, n);
+    std::vector<double> rows(expected.size());
+    const int32_t capacity = found;
+    Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, path.c_str(), &gravity, &mode, start,
+                                &window, &threshold, &capacity, &found, rows.data(), &status,
+                                message, &size);
+    ASSERT_EQ(status, ORV_TOOLS_OK) << message;
+    EXPECT_EQ(std::memcmp(rows.data(), expected.data(), rows.size() * sizeof(double)), 0);
+
+    // A file that cannot be read, and a window refused.
+    const std::string missing = path + ".missing";
+    Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, missing.c_str(), &gravity, &mode, start,
+                                &window, &threshold, &none, &found, nullptr, &status, message,
+                                &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_EQ(found, 0);
+    EXPECT_NE(std::strstr(message, ".missing"), nullptr) << message;
+    const double backwards = -1.0;
+    Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, path.c_str(), &gravity, &mode, start,
+                                &backwards, &threshold, &none, &found, nullptr, &status, message,
+                                &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::strstr(message, "length"), nullptr) << message;
 }
 
 }  // namespace
