@@ -176,6 +176,37 @@ ORV_TOOLS_API const char *Orv_tools_sets_error(const Orv_tools_sets *sets, int64
 ORV_TOOLS_API int32_t Orv_tools_sets_select(const Orv_tools_sets *sets, const int64_t *index,
                                             int64_t count, Orv_tools_sets **selected);
 
+/*
+ * Orv_tools_sets_make: new sets from the values the accessors above give,
+ * set k at index k, k < count: the same sets as those the values were read
+ * from (for a host that sends sets to another process or machine as
+ * arrays), without the messages of rejected records.
+ *
+ * Given:
+ *   count           number of sets, >= 0
+ *   catalog         catalogue numbers
+ *   name            NUL-terminated names; NULL: every name empty
+ *   designator      NUL-terminated international designators; NULL: empty
+ *   epoch_day       whole days since 1950 January 1, as Orv_tools_sets_epochs
+ *   epoch_fraction  fraction of the day, in [0, 1); the epoch is the sum
+ *                   epoch_day + epoch_fraction, as a reader forms it
+ *   ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar
+ *                   as Orv_tools_sets_elements
+ *   line            lines of the input where the sets start; NULL: 0
+ * Returned:
+ *   sets            the new sets, NULL on failure; free with Orv_tools_sets_free
+ *   message         on failure, why (the first value refused, by set)
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a negative count, a missing array,
+ *   an epoch fraction outside [0, 1), or no memory)
+ */
+ORV_TOOLS_API int32_t Orv_tools_sets_make(
+    int64_t count, const int64_t *catalog, const char *const *name,
+    const char *const *designator, const int64_t *epoch_day, const double *epoch_fraction,
+    const double *ecc, const double *incl, const double *argp, const double *raan,
+    const double *mean_anomaly, const double *mean_motion, const double *bstar,
+    const int64_t *line, Orv_tools_sets **sets, char *message, size_t message_size);
+
 /* ------------------------------------------------------------------------
  * The library and propagation
  * ------------------------------------------------------------------------ */

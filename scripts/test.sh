@@ -11,7 +11,7 @@ log=$(mktemp)
 exec > >(tee "$log") 2>&1
 
 ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev python3 \
-  nlohmann-json3-dev libpugixml-dev liberfa-dev
+  nlohmann-json3-dev libpugixml-dev liberfa-dev gmt-gshhg-low libnetcdf-dev
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(jobs)"

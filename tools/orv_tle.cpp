@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -44,9 +45,14 @@
 #include "omm_reader.h"
 #include "ordered_pipeline.h"
 #include "pass_rows.h"
+#include "pass_sky.h"
 #include "point_geometry.h"
+#include "point_status.h"
 #include "propagate_sets.h"
 #include "row_format.h"
+#include "svg_map.h"
+#include "svg_sky.h"
+#include "svg_text.h"
 #include "time_grid.h"
 #include "utc_time.h"
 
@@ -68,6 +74,8 @@ constexpr std::int64_t k_batch_searches = 4;
 // Batches in flight per worker thread.
 constexpr std::size_t k_batches_per_worker = 2;
 constexpr int k_max_jobs = 1024;
+// Points along a pass's path in its sky chart.
+constexpr std::size_t k_sky_samples = 181;
 
 void print_help()
 {
@@ -99,11 +107,17 @@ void print_help()
         "                    duration (PT10M, PT1H30M, P1D)\n"
         "  --gravity G       wgs72old, wgs72 or wgs84 [wgs72]\n"
         "  --mode M          a (legacy) or i (improved) [i]\n"
-        "  --format F        csv, json, oem or oem-xml [csv]; oem and oem-xml write a\n"
-        "                    CCSDS orbit ephemeris message (version 2.0, KVN or XML),\n"
-        "                    a segment per element set, states in km and km/s\n");
+        "  --format F        csv, json, oem%s [csv]; oem and oem-xml\n"
+        "                    write a CCSDS orbit ephemeris message (version 2.0, KVN\n"
+        "                    or XML), a segment per element set, states in km and\n"
+        "                    km/s\n",
+        geometry ? ", oem-xml or svg" : " or oem-xml");
     if (geometry)
         std::printf(
+            "                    svg draws a map of every set's ground track (with\n"
+            "                    coastlines, broken at the 180 deg meridian and at points\n"
+            "                    without a state), or with --passes a sky chart per pass\n"
+            "                    (north up, east right, the zenith at the centre)\n"
             "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
             "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
             "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
@@ -207,6 +221,7 @@ struct Options {
     InputFormat input_format = InputFormat::tle;
     int jobs = 0;  // 0: every processor the process may use
     bool oem = false;  // an orbit ephemeris message instead of rows
+    bool svg = false;  // a map of ground tracks, or sky charts of passes, instead of rows
     OemForm oem_form = OemForm::kvn;
     GeometryRequest geometry;
     bool passes = false;
@@ -377,6 +392,10 @@ struct Batch {
     std::vector<UtcInstant> set_instants;
     std::vector<std::int32_t> set_status;
     std::vector<Pass> passes;
+    // --format svg: the ground points of each piece (a track continued
+    // when its piece does not start the set), the passes with their paths.
+    std::vector<GroundTrack> tracks;
+    std::vector<SkyChartPass> sky;
 
     void clear()
     {
@@ -393,6 +412,8 @@ struct Batch {
         set_vel.clear();
         set_instants.clear();
         set_status.clear();
+        tracks.clear();
+        sky.clear();
     }
 };
 
@@ -433,9 +454,15 @@ public:
     int execute()
     {
         std::string text;
-        if (options_.oem) oem_writer_.begin(text);
-        else if (options_.passes) pass_formatter_.begin(text);
-        else formatter_.begin(text);
+        if (options_.svg) {
+            // The picture is written whole at the end.
+        } else if (options_.oem) {
+            oem_writer_.begin(text);
+        } else if (options_.passes) {
+            pass_formatter_.begin(text);
+        } else {
+            formatter_.begin(text);
+        }
         if (!write_all(text)) return write_failed(errno);
 
         const int workers = options_.jobs > 0 ? options_.jobs : usable_processors();
@@ -477,7 +504,8 @@ public:
         if (write_failed_) return write_failed(write_error_);
 
         text.clear();
-        if (options_.oem) oem_writer_.end(text);
+        if (options_.svg) text = picture();
+        else if (options_.oem) oem_writer_.end(text);
         else if (options_.passes) pass_formatter_.end(rows_written_, text);
         else formatter_.end(rows_written_, text);
         if (!write_all(text) || std::fflush(stdout) != 0) return write_failed(errno);
@@ -578,6 +606,10 @@ private:
                 gather(b, set, n, piece.ends_set);
                 continue;
             }
+            if (options_.svg) {
+                add_ground_points(b, set, n, columns);
+                continue;
+            }
             PointRow row;
             row.set = &set;
             for (std::size_t k = 0; k < n; ++k) {
@@ -632,6 +664,70 @@ private:
         b.set_status.clear();
     }
 
+    // Adds the ground points of a piece's `n` points to the batch's tracks:
+    // latitude and longitude from the extra columns, NaN without a state.
+    void add_ground_points(Batch& b, const ElementSet& set, std::size_t n,
+                           std::size_t columns) const
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        b.tracks.push_back({set.catalog_number, set.name, {}, {}, {}});
+        GroundTrack& t = b.tracks.back();
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool state = point_has_state(b.point_status[k]);
+            t.lat.push_back(state ? b.extra[columns * k] : nan);
+            t.lon.push_back(state ? b.extra[columns * k + 1] : nan);
+            t.times.push_back(b.instants[k]);
+        }
+    }
+
+    // Keeps what a batch adds to the picture of --format svg, in input order.
+    void keep_for_picture(Batch& b)
+    {
+        if (!options_.svg) return;
+        for (std::size_t k = 0; k < b.tracks.size(); ++k) {
+            GroundTrack& t = b.tracks[k];
+            if (b.pieces[k].first == 0 || tracks_.empty()) {
+                tracks_.push_back(std::move(t));
+                continue;
+            }
+            GroundTrack& whole = tracks_.back();
+            whole.lat.insert(whole.lat.end(), t.lat.begin(), t.lat.end());
+            whole.lon.insert(whole.lon.end(), t.lon.begin(), t.lon.end());
+            whole.times.insert(whole.times.end(), t.times.begin(), t.times.end());
+        }
+        for (SkyChartPass& p : b.sky) sky_.push_back(std::move(p));
+    }
+
+    // The document of --format svg.
+    std::string picture() const
+    {
+        std::string window;
+        if (grid_.utc)
+            window = format_iso_datetime(grid_.start) + " to " + format_iso_datetime(grid_.stop);
+        else
+            window = shortest(grid_.start_minutes) + " to " + shortest(grid_.stop_minutes) +
+                     " min after each set's epoch";
+        const Geodetic& place = options_.geometry.place;
+        const double observer[2] = {degrees(place.lat), degrees_180(place.lon)};
+        const std::string seen_from =
+            "seen from " + place_text(observer[0], observer[1], place.height);
+        if (options_.passes)
+            return sky_chart_svg(sky_, "Passes above " + shortest(degrees(options_.min_elevation)) +
+                                           "° " + seen_from + ", " + window,
+                                 degrees(options_.min_elevation));
+        const std::string step =
+            grid_.utc ? shortest(grid_.step_seconds / 60.0) : shortest(grid_.step_minutes);
+        return ground_track_svg(tracks_, window + ", every " + step + " min" +
+                                             (options_.geometry.observer ? ", " + seen_from : ""),
+                                options_.geometry.observer ? observer : nullptr);
+    }
+
+    static std::string shortest(double value)
+    {
+        char text[k_number_text_size];
+        return std::string(text, write_shortest(value, text));
+    }
+
     // Searches the passes of every set of a batch; runs on a worker thread.
     void search(Batch& b) const
     {
@@ -653,6 +749,18 @@ private:
                            (loss.point_status != 0 ? point_status_text(loss.point_status)
                                                    : std::string("look angles not finite")) +
                            "): passes are searched only where the set gives a state\n";
+            if (options_.svg) {
+                for (const Pass& pass : b.passes) {
+                    b.sky.push_back({set.catalog_number, set.name, pass, PassSky()});
+                    if (!sample_pass_sky(orv_, options_.gravity_code, options_.mode_code,
+                                         geometry_, set, pass, start, stop, k_sky_samples,
+                                         b.sky.back().sky, b.error)) {
+                        b.error = "orv-tle: " + b.error;
+                        return;
+                    }
+                }
+                continue;
+            }
             // Every row is written as if rows came before it; finish()
             // takes the separator off the first row of the output.
             for (const Pass& pass : b.passes) pass_formatter_.row(set, pass, false, b.text);
@@ -674,6 +782,7 @@ private:
             points_ += piece.count;
             if (piece.ends_set) ++sets_;
         }
+        keep_for_picture(b);
         rows_written_ = rows_written_ || !b.text.empty();
         progress_.update(sets_, points_);
         if (!b.notes.empty()) {
@@ -718,6 +827,9 @@ private:
     const OemWriter oem_writer_;
     Catalogue catalogue_;
     Progress progress_;
+    // --format svg: every set's ground track, or every pass.
+    std::vector<GroundTrack> tracks_;
+    std::vector<SkyChartPass> sky_;
 
     // Reading: the set being cut into pieces and what is left of it.
     ElementSet current_;
@@ -810,11 +922,13 @@ int parse_options(int argc, char** argv, Options& o)
             }
         } else if (name == "--format") {
             o.oem = value == "oem" || value == "oem-xml";
+            o.svg = value == "svg";
             if (value == "csv") o.format = RowFormat::csv;
             else if (value == "json") o.format = RowFormat::json;
             else if (o.oem) o.oem_form = value == "oem" ? OemForm::kvn : OemForm::xml;
-            else {
-                std::fprintf(stderr, "orv-tle: --format %s: expected csv, json, oem or oem-xml\n",
+            else if (!o.svg) {
+                std::fprintf(stderr,
+                             "orv-tle: --format %s: expected csv, json, oem, oem-xml or svg\n",
                              value.c_str());
                 return k_exit_usage;
             }
@@ -873,19 +987,21 @@ int parse_options(int argc, char** argv, Options& o)
 std::string conflict(const Options& o)
 {
     const bool geometry = o.geometry.frame != Frame::teme || !o.geometry.eop_file.empty() ||
-                          o.geometry.geodetic || o.geometry.observer || o.passes;
+                          o.geometry.geodetic || o.geometry.observer || o.passes || o.svg;
     if (geometry && !PointGeometry::available())
         return "this build has no ERFA: --frame itrf and j2000, --eop, --geodetic, --observer "
-               "and --passes are not available";
+               "--passes and --format svg are not available";
     if (o.passes && !o.geometry.observer) return "--passes needs --observer";
     if (o.passes && (o.oem || o.geometry.geodetic || o.geometry.frame != Frame::teme))
         return "--passes lists passes: --format oem, --frame and --geodetic do not apply";
     if (o.oem && (o.geometry.geodetic || o.geometry.observer))
         return "--format oem holds states only: --geodetic and --observer do not apply";
     if (o.min_elevation_given && !o.passes) return "--min-elevation applies to --passes only";
-    if (o.conjunctions && (o.passes || o.oem || o.step_given || geometry))
-        return "--conjunctions lists events: --step, --format oem, --frame, --eop, --geodetic, "
-               "--observer and --passes do not apply";
+    if (o.svg && o.geometry.frame != Frame::teme)
+        return "--format svg draws ground tracks or sky charts: --frame does not apply";
+    if (o.conjunctions && (o.passes || o.oem || o.svg || o.step_given || geometry))
+        return "--conjunctions lists events: --step, --format oem and svg, --frame, --eop, "
+               "--geodetic, --observer and --passes do not apply";
     if (!o.conjunctions && (!o.threshold.empty() || !o.primaries.empty()))
         return "--threshold and --primaries apply to --conjunctions only";
     return "";
@@ -932,6 +1048,8 @@ int run_command(int argc, char** argv)
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
+    // A map of ground tracks is drawn from the ground points.
+    if (options.svg && !options.passes) options.geometry.geodetic = true;
     PointGeometry geometry;
     if (!geometry.open(options.geometry, error) ||
         (grid.utc && (!geometry.covers(grid.start, error) || !geometry.covers(grid.stop, error)))) {

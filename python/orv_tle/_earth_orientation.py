@@ -6,7 +6,7 @@ import weakref
 
 import numpy as np
 
-from . import _host, _library, _limits, _time
+from . import _host, _library, _limits, _time, _transport
 
 
 class EarthOrientation:
@@ -76,6 +76,10 @@ class EarthOrientation:
         origin = np.datetime64("1950-01-01", "D")
         self.first = origin + np.timedelta64(first.value, "D")
         self.last = origin + np.timedelta64(last.value, "D")
+
+    def __reduce__(self):
+        # Pickled as the rows of its file (read now) and read again where unpickled.
+        return _transport.earth_orientation, _transport.eop_state(self)
 
     def __repr__(self):
         return "<EarthOrientation %s: %s to %s>" % (self.path or "<text>", self.first, self.last)

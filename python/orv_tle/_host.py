@@ -1,5 +1,5 @@
 """The host library libOrv_tle_tools over ctypes (include/orv_tle_tools.h,
-include/orv_tle_geometry.h and include/orv_tle_conjunctions.h).
+include/orv_tle_geometry.h, include/orv_tle_pictures.h and include/orv_tle_conjunctions.h).
 
 One HostLibrary is one loaded libOrv_tle_tools with the libOrv_tle it
 propagates with (an Orv_tools_library handle). Every pointer argument is
@@ -38,6 +38,7 @@ _PROTOTYPES = {
     "Orv_tools_sets_error_count": (_i64, [_ptr]),
     "Orv_tools_sets_error": (_text, [_ptr, _i64]),
     "Orv_tools_sets_select": (_i32, [_ptr, _ptr, _i64, _ptr]),
+    "Orv_tools_sets_make": (_i32, [_i64] + [_ptr] * 15 + [_size]),
     "Orv_tools_load": (_i32, [_text, _ptr, _ptr, _size]),
     "Orv_tools_library_free": (None, [_ptr]),
     "Orv_tools_library_path": (_text, [_ptr]),
@@ -73,6 +74,9 @@ _PROTOTYPES = {
     "Orv_tools_conjunctions_rows": (None, [_ptr, _ptr]),
     "Orv_tools_conjunctions_stop_count": (_i64, [_ptr]),
     "Orv_tools_conjunctions_stop": (_i32, [_ptr, _i64, _ptr, _ptr, _ptr, _ptr, _ptr]),
+    # orv_tle_pictures.h
+    "Orv_tools_coastline_points": (_i64, [_ptr, _ptr, _i64]),
+    "Orv_tools_coastline_source": (_ptr, []),
 }
 
 

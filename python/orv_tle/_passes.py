@@ -45,6 +45,7 @@ class Passes:
                      or "failure" (where the set starts giving a state); how it
                      ends: "set", "window" or "failure" (where it stops)
     sets, observer, start, stop, min_elevation   what was searched
+    gravity, mode, eop   the options of the search
 
     Rise and set are found to 1 ms, the culmination to 0.1 s (see
     docs/frames.md). len(passes) and iteration (Pass named tuples of the
@@ -77,6 +78,21 @@ class Passes:
         columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
                    self.culmination_el, self.set, self.set_az, self.begins, self.ends)
         return (Pass(*row) for row in zip(*columns))
+
+    def plot_sky(self, ax=None, *, which=None, samples=181, jobs=None):
+        """Draws the passes on a sky chart with matplotlib (needed only
+        here) and returns the polar axes: north at the top, azimuth
+        clockwise (east to the right, as on a compass card), the elevation
+        from the rim (0 deg, or min_elevation below 0) to the zenith at the
+        centre, as orv-tle --format svg --passes draws each pass. Each
+        pass's path is sampled at `samples` instants from its rise (or the
+        window's start) to its set (or the stop) through the host library's
+        look angles, with the rise (open circle), culmination (dot) and set
+        (open square) marked. ax: polar axes to draw on (None: a new
+        figure); which: the passes to draw (an index or several; None:
+        every one)."""
+        from . import _plot
+        return _plot.sky(self, ax, which=which, samples=samples, jobs=jobs)
 
     def __repr__(self):
         return "<Passes: %d over %s from %d element sets>" % (len(self), self.observer,
@@ -150,4 +166,6 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work, background=True)
     rows = np.concatenate(found) if found else np.empty((0, PASS_FIELDS))
     index = np.repeat(np.arange(len(sets), dtype=np.int64), [len(r) for r in found])
-    return Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
+    found = Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
+    found.gravity, found.mode, found.eop = gravity, mode, eop
+    return found

@@ -222,6 +222,18 @@ class Propagation:
         return LookAngles(*self._with_nan(_angles.degrees_0_360(host, az),
                                           _angles.degrees(host, el), distance, rate))
 
+    def plot_ground_track(self, ax=None, *, coastlines=True, jobs=None):
+        """Draws every set's ground track with matplotlib (needed only
+        here) and returns the axes: longitude against latitude in degrees
+        over the whole Earth, the host library's shores (GSHHG, when the
+        build had them) and a colour per set, as orv-tle --format svg
+        draws them. A track is broken where a point has no state and where
+        it crosses the 180 deg meridian (the shorter way round). ax: axes
+        to draw on (None: a new figure); coastlines: False to leave the
+        shores out; jobs as for geodetic()."""
+        from . import _plot
+        return _plot.ground_track(self, ax, coast=coastlines, jobs=jobs)
+
     # astropy.
 
     def to_astropy(self):

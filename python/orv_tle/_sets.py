@@ -5,7 +5,7 @@ import os
 
 import numpy as np
 
-from . import _geometry, _host, _library, _limits, _passes, _time
+from . import _geometry, _host, _library, _limits, _passes, _time, _transport
 from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
@@ -180,6 +180,10 @@ class ElementSets:
             setattr(self, key, _read_only(array))
         self.errors = [_host.text_of(host.sets_error(address, k))
                        for k in range(host.sets_error_count(address))]
+
+    def __reduce__(self):
+        # Pickled as its arrays, rebuilt by the host library where unpickled.
+        return _transport.element_sets, (_transport.sets_state(self),)
 
     def __len__(self):
         return len(self.catalog)

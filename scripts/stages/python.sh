@@ -10,7 +10,8 @@ cd "$(dirname "$0")/../.."
 . scripts/lib.sh
 
 ensure_packages build-essential cmake ninja-build pkg-config nlohmann-json3-dev libpugixml-dev \
-  liberfa-dev python3-venv python3-pip python3-numpy python3-pytest python3-astropy
+  liberfa-dev python3-venv python3-pip python3-numpy python3-pytest python3-astropy \
+  python3-dask python3-distributed
 
 root=$(pwd)
 build=build-python

@@ -397,7 +397,8 @@ TEST(GeometryCommand, OptionsThatCannotGoTogetherAreRefused)
         {"--observer=10,20", "--observer 10,20: expected"},
         {"--frame gcrf", "--frame gcrf: expected teme, itrf or j2000"},
         {"--passes --observer=1,2,3 --min-elevation 95", "--min-elevation 95"},
-        {"--format kvn", "expected csv, json, oem or oem-xml"},
+        {"--format kvn", "expected csv, json, oem, oem-xml or svg"},
+        {"--format svg --frame itrf", "--format svg draws ground tracks or sky charts"},
     };
     for (const Case& c : cases) {
         const CommandRun r = run(c.args + " \"" + k_catalogue + "\"");

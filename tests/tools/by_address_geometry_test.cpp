@@ -32,9 +32,14 @@ const char* const k_split_epochs =
 constexpr double k_marker = -12345.0;
 constexpr double k_pi = 3.14159265358979323846;
 
+// Files of the running test, named after it: CTest runs tests in parallel.
 std::string write_file(const std::string& name, const char* text)
 {
-    const std::string path = std::string(ORV_TLE_TEST_TMP) + "/" + name;
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = std::string(t->test_suite_name()) + "." + t->name();
+    for (char& c : prefix)
+        if (c == '/') c = '_';
+    const std::string path = std::string(ORV_TLE_TEST_TMP) + "/" + prefix + "." + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

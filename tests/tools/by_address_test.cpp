@@ -37,9 +37,14 @@ const char* const k_json_name =
     "\"INCLINATION\":51.6416,\"RA_OF_ASC_NODE\":247.4627,\"ARG_OF_PERICENTER\":130.5360,"
     "\"MEAN_ANOMALY\":325.0288,\"BSTAR\":0.10270e-3}]";
 
+// Files of the running test, named after it: CTest runs tests in parallel.
 std::string write_file(const std::string& name, const char* text)
 {
-    const std::string path = std::string(ORV_TLE_TEST_TMP) + "/" + name;
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = std::string(t->test_suite_name()) + "." + t->name();
+    for (char& c : prefix)
+        if (c == '/') c = '_';
+    const std::string path = std::string(ORV_TLE_TEST_TMP) + "/" + prefix + "." + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -156,6 +156,84 @@ TEST(HostLibraryRead, SelectionHoldsTheChosenSetsInOrder)
     Orv_tools_sets_free(sets);
 }
 
+TEST(HostLibraryRead, SetsMadeFromTheirValuesAreTheSetsRead)
+{
+    Orv_tools_sets* sets = parse(k_tle, ORV_TOOLS_FORMAT_AUTO, 0, ORV_TOOLS_REJECTED);
+    const int64_t n = Orv_tools_sets_count(sets);
+    const Elements e = elements_of(sets);
+    std::vector<int64_t> catalog(n), day(n), line(n);
+    std::vector<double> fraction(n);
+    std::vector<const char*> name(n), designator(n);
+    Orv_tools_sets_catalogs(sets, catalog.data());
+    Orv_tools_sets_epochs(sets, day.data(), fraction.data());
+    for (int64_t k = 0; k < n; ++k) {
+        name[k] = Orv_tools_sets_name(sets, k);
+        designator[k] = Orv_tools_sets_designator(sets, k);
+        line[k] = Orv_tools_sets_line(sets, k);
+    }
+    char message[256];
+    Orv_tools_sets* made = nullptr;
+    ASSERT_EQ(Orv_tools_sets_make(n, catalog.data(), name.data(), designator.data(), day.data(),
+                                  fraction.data(), e.v[1].data(), e.v[2].data(), e.v[3].data(),
+                                  e.v[4].data(), e.v[5].data(), e.v[6].data(), e.v[7].data(),
+                                  line.data(), &made, message, sizeof message),
+              ORV_TOOLS_OK)
+        << message;
+    ASSERT_EQ(Orv_tools_sets_count(made), n);
+    const Elements m = elements_of(made);
+    for (int k = 0; k < 8; ++k)
+        for (int64_t s = 0; s < n; ++s)
+            EXPECT_EQ(bits(m.v[k][s]), bits(e.v[k][s])) << "element " << k << " of set " << s;
+    std::vector<int64_t> made_day(n);
+    std::vector<double> made_fraction(n);
+    Orv_tools_sets_epochs(made, made_day.data(), made_fraction.data());
+    EXPECT_EQ(made_day, day);
+    EXPECT_EQ(made_fraction, fraction);
+    EXPECT_STREQ(Orv_tools_sets_name(made, 1), "ORV-HEO 3");
+    EXPECT_STREQ(Orv_tools_sets_designator(made, 0), "2026-001A");
+    EXPECT_EQ(Orv_tools_sets_line(made, 1), 8);
+    EXPECT_EQ(Orv_tools_sets_error_count(made), 0);
+    Orv_tools_sets_free(made);
+
+    // Without names, designators and lines: empty and 0.
+    ASSERT_EQ(Orv_tools_sets_make(n, catalog.data(), nullptr, nullptr, day.data(),
+                                  fraction.data(), e.v[1].data(), e.v[2].data(), e.v[3].data(),
+                                  e.v[4].data(), e.v[5].data(), e.v[6].data(), e.v[7].data(),
+                                  nullptr, &made, message, sizeof message),
+              ORV_TOOLS_OK);
+    EXPECT_STREQ(Orv_tools_sets_name(made, 1), "");
+    EXPECT_EQ(Orv_tools_sets_line(made, 1), 0);
+    Orv_tools_sets_free(made);
+
+    // Refused: each names what is wrong, and no sets are made.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int64_t count;
+        double fraction;
+        bool without_ecc;
+        const char* says;
+    } refused[] = {{-1, 0.25, false, "count -1"},
+                   {2, 1.0, false, "set 1: epoch fraction"},
+                   {2, -0.0625, false, "set 1: epoch fraction"},
+                   {2, nan, false, "set 1: epoch fraction"},
+                   {2, 0.25, true, "missing"}};
+    for (const auto& r : refused) {
+        std::vector<double> bad = fraction;
+        bad[1] = r.fraction;
+        made = reinterpret_cast<Orv_tools_sets*>(&made);
+        EXPECT_EQ(Orv_tools_sets_make(r.count, catalog.data(), nullptr, nullptr, day.data(),
+                                      bad.data(), r.without_ecc ? nullptr : e.v[1].data(),
+                                      e.v[2].data(), e.v[3].data(), e.v[4].data(), e.v[5].data(),
+                                      e.v[6].data(), e.v[7].data(), nullptr, &made, message,
+                                      sizeof message),
+                  ORV_TOOLS_FAILED)
+            << r.says;
+        EXPECT_EQ(made, nullptr) << r.says;
+        EXPECT_NE(std::string(message).find(r.says), std::string::npos) << message;
+    }
+    Orv_tools_sets_free(sets);
+}
+
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
 {
     Orv_tools_sets* sets = reinterpret_cast<Orv_tools_sets*>(&sets);
