@@ -25,11 +25,11 @@ class Conjunctions:
                          then index_1 < index_2), index_2 into `sets`
     catalog_1, catalog_2, name_1, name_2   their catalogue numbers and names
     days_since_epoch_1, days_since_epoch_2   each set's age at tca, days
-    tca                  datetime64[ns] UTC of the least range of the
+    tca                  datetime64[us] UTC of the least range of the
                          library's positions (found to 0.25 ms)
     range                m, |r1 - r2| at tca, from the library's states
     relative_speed       m/s, |v1 - v2| at tca
-    enter, exit          datetime64[ns] UTC when the range falls through and
+    enter, exit          datetime64[us] UTC when the range falls through and
                          rises through the threshold; NaT when that lies
                          outside the window or after a set's last state
     stops                Stop(primary, index, last_state, status) of each
