@@ -5,7 +5,7 @@ import os
 
 import numpy as np
 
-from . import _geometry, _host, _library, _limits, _passes, _time
+from . import _geometry, _host, _library, _limits, _lookup, _passes, _time
 from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
@@ -153,7 +153,8 @@ class ElementSets:
 
     len(sets), sets[k] (an ElementSet), sets[1:5], sets[mask], sets[[0, 3]]
     and iteration behave as for a sequence; select(catalog) picks sets by
-    catalogue number.
+    catalogue number; sets["NAME"], by_name and by_catalog select one set
+    by name or number; sets + others (or orv_tle.concatenate) joins them.
     """
 
     def __init__(self, library, handle):
@@ -180,6 +181,7 @@ class ElementSets:
             setattr(self, key, _read_only(array))
         self.errors = [_host.text_of(host.sets_error(address, k))
                        for k in range(host.sets_error_count(address))]
+        self._by_name = self._by_catalog = None
 
     def __len__(self):
         return len(self.catalog)
@@ -194,12 +196,37 @@ class ElementSets:
         return "<ElementSets: %d sets (%s%s)>" % (len(self), shown, more)
 
     def __getitem__(self, key):
+        if isinstance(key, str):
+            return self.by_name[key]
         if isinstance(key, (int, np.integer)) and not isinstance(key, (bool, np.bool_)):
             k = int(key)
             if not -len(self) <= k < len(self):
                 raise IndexError("element set %d of %d" % (k, len(self)))
             return ElementSet(self, k % len(self))
         return self._select(np.arange(len(self))[key])
+
+    @property
+    def by_name(self):
+        """The sets by object name: by_name["ORV-LEO 1"] (also sets["ORV-LEO 1"])
+        is the ElementSet of the first set of that name; KeyError naming a
+        name no set has."""
+        if self._by_name is None:
+            self._by_name = _lookup.SetsByKey(self, "name", "name")
+        return self._by_name
+
+    @property
+    def by_catalog(self):
+        """The sets by catalogue number: by_catalog[25544] is the ElementSet
+        of the first set of that number; KeyError naming a number no set
+        has."""
+        if self._by_catalog is None:
+            self._by_catalog = _lookup.SetsByKey(self, "catalog", "catalogue number")
+        return self._by_catalog
+
+    def __add__(self, other):
+        if not isinstance(other, (ElementSets, ElementSet)):
+            return NotImplemented
+        return _lookup.concatenate([self, other])
 
     def select(self, catalog):
         """The sets whose catalogue number is `catalog` (a number or
