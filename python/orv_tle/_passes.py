@@ -1,11 +1,12 @@
 """Passes over an observer, found by the host library (Orv_tools_find_passes)."""
 
 import collections
+import copy
 import ctypes
 
 import numpy as np
 
-from . import _angles, _geometry, _host, _library, _time
+from . import _angles, _events, _geometry, _host, _library, _pandas, _time
 
 Pass = collections.namedtuple(
     "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends")
@@ -45,11 +46,18 @@ class Passes:
                      or "failure" (where the set starts giving a state); how it
                      ends: "set", "window" or "failure" (where it stops)
     sets, observer, start, stop, min_elevation   what was searched
+    gravity, mode, eop                             the options of the search
 
     Rise and set are found to 1 ms, the culmination to 0.1 s (see
-    docs/frames.md). len(passes) and iteration (Pass named tuples of the
-    columns) behave as for a sequence.
+    docs/frames.md). len(passes), passes[k] (a Pass named tuple of the
+    columns), iteration, and passes[2:5], passes[mask], passes[[0, 3]] (new
+    Passes) behave as for a sequence; to_records() gives the columns as one
+    record array, events() the rises, culminations and sets in time order,
+    to_pandas() a DataFrame.
     """
+
+    # The columns, in the order of to_records() (Pass holds them from catalog on).
+    COLUMNS = ("index",) + Pass._fields
 
     def __init__(self, sets, index, rows, observer, start, stop, min_elevation):
         self.sets = sets
@@ -74,9 +82,34 @@ class Passes:
         return len(self.index)
 
     def __iter__(self):
-        columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
-                   self.culmination_el, self.set, self.set_az, self.begins, self.ends)
-        return (Pass(*row) for row in zip(*columns))
+        return (Pass(*row) for row in zip(*[getattr(self, c) for c in Pass._fields]))
+
+    def __getitem__(self, key):
+        if isinstance(key, (int, np.integer)) and not isinstance(key, (bool, np.bool_)):
+            k = int(key)
+            if not -len(self) <= k < len(self):
+                raise IndexError("pass %d of %d" % (k, len(self)))
+            return Pass(*[getattr(self, c)[k] for c in Pass._fields])
+        chosen = copy.copy(self)
+        for column in self.COLUMNS:
+            setattr(chosen, column, getattr(self, column)[np.arange(len(self))[key]])
+        return chosen
+
+    def to_records(self):
+        """The passes as one numpy record array, a record per pass, of the
+        fields index, catalog, name, rise, rise_az, culmination,
+        culmination_el, set, set_az, begins, ends (units as the attributes)."""
+        return np.rec.fromarrays([getattr(self, c) for c in self.COLUMNS], names=self.COLUMNS)
+
+    def events(self):
+        """The rises, culminations and sets of every pass in one list in time
+        order (a numpy record array; see orv_tle._events.events)."""
+        return _events.events(self)
+
+    def to_pandas(self):
+        """The passes as a pandas DataFrame, a row per pass, the columns of
+        to_records(). Needs pandas."""
+        return _pandas.frame(self.to_records())
 
     def __repr__(self):
         return "<Passes: %d over %s from %d element sets>" % (len(self), self.observer,
@@ -150,4 +183,6 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work, background=True)
     rows = np.concatenate(found) if found else np.empty((0, PASS_FIELDS))
     index = np.repeat(np.arange(len(sets), dtype=np.int64), [len(r) for r in found])
-    return Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
+    passes = Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
+    passes.gravity, passes.mode, passes.eop = gravity, mode, eop
+    return passes

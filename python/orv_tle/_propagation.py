@@ -5,7 +5,7 @@ import collections
 
 import numpy as np
 
-from . import _angles, _earth_orientation, _geometry, _time
+from . import _angles, _earth_orientation, _geometry, _pandas, _time
 
 Geodetic = collections.namedtuple("Geodetic", "lat lon height")
 LookAngles = collections.namedtuple("LookAngles", "az el range range_rate")
@@ -221,6 +221,15 @@ class Propagation:
         az, el, distance, rate = _geometry.look_angles(host, place, position, velocity, jobs)
         return LookAngles(*self._with_nan(_angles.degrees_0_360(host, az),
                                           _angles.degrees(host, el), distance, rate))
+
+    def to_pandas(self):
+        """The states as a pandas DataFrame, a row per point (each set's
+        times in turn): set (its index in the sets propagated), catalog,
+        name, time (UTC, datetime64[us]), minutes (for minutes since each
+        epoch), x, y, z (m), vx, vy, vz (m/s) in `frame` (also in the
+        frame's attrs), the osculating elements a (m), e, i, argp, raan, m
+        (rad) when the result holds them, status. Needs pandas."""
+        return _pandas.of_propagation(self)
 
     # astropy.
 

@@ -5,7 +5,7 @@ import os
 
 import numpy as np
 
-from . import _geometry, _host, _library, _limits, _lookup, _passes, _time
+from . import _geometry, _host, _library, _limits, _lookup, _pandas, _passes, _time
 from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
@@ -228,6 +228,13 @@ class ElementSets:
             return NotImplemented
         return _lookup.concatenate([self, other])
 
+    def to_pandas(self):
+        """The sets as a pandas DataFrame, a row per set, of the columns
+        catalog, name, designator, epoch_utc, epoch_day, epoch_fraction,
+        epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
+        line (units as the attributes). Needs pandas."""
+        return _pandas.of_sets(self, COLUMNS)
+
     def select(self, catalog):
         """The sets whose catalogue number is `catalog` (a number or
         several), in input order."""
@@ -432,6 +439,13 @@ class ElementSets:
         """
         return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
                             earth_orientation(eop, self._library), jobs)
+
+    def events(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
+               eop=None, jobs=None):
+        """The rises, culminations and sets of every pass (arguments as for
+        passes) in one list in time order: passes(...).events()."""
+        return self.passes(observer, start, stop, min_elevation, gravity=gravity, mode=mode,
+                           eop=eop, jobs=jobs).events()
 
 
 class ElementSet:
