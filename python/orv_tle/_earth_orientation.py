@@ -6,7 +6,7 @@ import weakref
 
 import numpy as np
 
-from . import _host, _library, _limits, _time
+from . import _astropy, _host, _library, _limits, _time
 
 
 class EarthOrientation:
@@ -53,6 +53,20 @@ class EarthOrientation:
                              % (source or "<text>", len(table._text), _limits.MAX_INPUT_BYTES))
         table._open(_library.default_library(library).host())
         return table
+
+    @classmethod
+    def from_astropy(cls, table, source="<astropy IERS table>", library=None):
+        """The Earth orientation of an astropy IERS table the caller has
+        loaded (astropy.utils.iers.IERS_A, IERS_B, IERS_Auto, or a table of
+        their columns MJD, PM_x, PM_y, UT1_UTC with units): Bulletin A's
+        pole (arcsec) and UT1 - UTC (s) where the table has them (IERS_A's
+        _A columns), else its PM_x, PM_y, UT1_UTC, given to the host
+        library as the rows of a finals file with the files' decimals (a
+        table read from a finals file gives that file's values exactly).
+        `source` names it in messages. Raises ValueError for a table
+        without those columns, and with the host library's message for
+        days that do not follow each other or values out of range."""
+        return cls.from_text(_astropy.finals_text(table), source, library)
 
     def _open(self, host):
         self._host = host
