@@ -25,7 +25,7 @@ class Propagation:
     velocity   m/s, same shape as position
     elements   osculating elements a (m), e, i, argp, raan, m (rad), (..., 6),
                as the library gives them (of the model's frame, whatever
-               `frame` is)
+               `frame` is); None for propagate(..., elements=False)
     status     int32 point statuses of the library, (sets, times); text in
                orv_tle.STATUS_TEXT. Points with status 1 to 4 have no state:
                their position, velocity and elements are NaN; points with
@@ -68,7 +68,7 @@ class Propagation:
     def of_set(self, k):
         """The states of set k alone: the same arrays without the set axis."""
         alone = Propagation(self.sets[k], self.times, self.minutes, self.position[k],
-                            self.velocity[k], self.elements[k], self.status[k], self.gravity,
+                            self.velocity[k], _part(self.elements, k), self.status[k], self.gravity,
                             self.mode, self.frame, self.eop)
         if self._teme is not None:
             alone._teme = (self._teme[0][k], self._teme[1][k])
@@ -78,7 +78,8 @@ class Propagation:
         """The states at time k alone (whose instant is `time`): the same
         arrays without the time axis, as at() gives them."""
         one = Propagation(self.sets, time, None, self.position[:, k], self.velocity[:, k],
-                          self.elements[:, k], self.status[:, k], self.gravity, self.mode,
+                          _part(self.elements, (slice(None), k)), self.status[:, k], self.gravity,
+                          self.mode,
                           self.frame, self.eop)
         if self._teme is not None:
             one._teme = (self._teme[0][:, k], self._teme[1][:, k])
@@ -155,17 +156,18 @@ class Propagation:
         TEME), or None when it does not hold them (an ITRF result)."""
         return (self.position, self.velocity) if self.frame == "teme" else self._teme
 
-    def _converted(self, code, eop, jobs, in_place):
+    def _converted(self, code, eop, jobs, in_place, target=None):
         """This result in the frame of `code`, converted from its TEME
         states where it holds them, so that every frame has the bits
         orv-tle gives. in_place: into this result's arrays, except for a
-        J2000 result, which keeps the TEME states beside its own."""
+        J2000 result, which keeps the TEME states beside its own; target:
+        into those (position, velocity) arrays."""
         teme = self._teme_states()
         source, source_code = (teme, 0) if teme is not None else \
             ((self.position, self.velocity), _geometry.frame_code(self.frame))
-        if in_place and code != _geometry.J2000:
+        if target is None and in_place and code != _geometry.J2000:
             target = (self.position, self.velocity)
-        else:
+        elif target is None:
             target = (np.empty_like(self.position), np.empty_like(self.velocity))
         if code == source_code:
             if target[0] is not source[0]:
@@ -262,6 +264,11 @@ class Propagation:
                                                  differentials=differential, copy=False)
         obstime = Time(self.instants(), scale="utc")
         return TEME(representation, obstime=obstime)
+
+
+def _part(array, key):
+    """array[key], None for None (a result without its elements)."""
+    return None if array is None else array[key]
 
 
 def _eop_name(eop):

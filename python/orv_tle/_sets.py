@@ -5,7 +5,7 @@ import os
 
 import numpy as np
 
-from . import _geometry, _host, _library, _limits, _lookup, _pandas, _passes, _time
+from . import _geometry, _host, _library, _limits, _lookup, _outputs, _pandas, _passes, _time
 from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
@@ -251,7 +251,7 @@ class ElementSets:
         return ElementSets(self._library, _host.SetsHandle(host, selected.value))
 
     def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", jobs=None,
-                  frame="teme", eop=None):
+                  frame="teme", eop=None, elements=True, out=None):
         """Every set at the same times, through the host library's threads.
 
         times     UTC instants shared by every set, 1-D: numpy.datetime64
@@ -269,6 +269,16 @@ class ElementSets:
         eop       Earth orientation for ITRF: an EarthOrientation, or the
                   path of an IERS finals file; None: UT1 = UTC and no
                   polar motion (some 400 m on the ground)
+        elements  False: leave out the osculating elements (half of the
+                  memory of a result): its elements are None
+        out       arrays the caller allocated, written in place and held
+                  by the result: a tuple (position, velocity, elements,
+                  status) of float64 (sets, times, 3), (sets, times, 3),
+                  (sets, times, 6) and int32 (sets, times), C-contiguous,
+                  writeable, apart from one another; elements None with
+                  elements=False. Other arrays raise TypeError or
+                  ValueError before anything is written. A J2000 result
+                  still allocates its TEME states (it keeps them).
 
         Returns a Propagation with position and velocity (sets, times, 3) in
         m and m/s, elements (sets, times, 6) and status (sets, times); a
@@ -289,8 +299,11 @@ class ElementSets:
         gravity_code = _library._gravity_code(gravity)
         mode_code = _library._mode_code(mode)
         host = self._handle.host
-        # Position, velocity, elements and status; J2000 keeps the TEME states too.
-        point_bytes = 12 * 8 + 4 + (6 * 8 if frame_code == _geometry.J2000 else 0)
+        if not isinstance(elements, (bool, np.bool_)):
+            raise TypeError("elements %r: expected True or False" % (elements,))
+        # Position, velocity, elements and status allocated; J2000 keeps the TEME states too.
+        point_bytes = (0 if out is not None else 6 * 8 + 4 + (6 * 8 if elements else 0)) + \
+            (6 * 8 if frame_code == _geometry.J2000 else 0)
         given = np.shape(times if minutes is None else minutes)
         if len(given) == 1:  # sized before the times are converted
             _limits.check_size("propagate", len(self) * given[0], point_bytes)
@@ -304,15 +317,18 @@ class ElementSets:
             day, second = _time.utc_pairs(instants)
         shape = (len(self), count)
         _limits.check_size("propagate", len(self) * count, point_bytes)
-        pos, vel = np.empty(shape + (3,)), np.empty(shape + (3,))
-        elements = np.empty(shape + (6,))
-        status = np.empty(shape, dtype=np.int32)
+        if out is not None:
+            pos, vel, osculating, status = _outputs.checked(out, shape, bool(elements))
+        else:
+            pos, vel = np.empty(shape + (3,)), np.empty(shape + (3,))
+            osculating = np.empty(shape + (6,)) if elements else None
+            status = np.empty(shape, dtype=np.int32)
         message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
 
         def call(sets, first_time, time_count, first_point, points):
             threads = jobs if points >= THREAD_POINTS else 1
             outputs = (pos.ctypes.data + 24 * first_point, vel.ctypes.data + 24 * first_point,
-                       elements.ctypes.data + 48 * first_point,
+                       None if osculating is None else osculating.ctypes.data + 48 * first_point,
                        status.ctypes.data + 4 * first_point)
             if instants is None:
                 result = host.propagate_minutes(
@@ -332,8 +348,13 @@ class ElementSets:
         else:
             _limits.beside(lambda cancel: self._in_short_calls(count, call, cancel))
         teme = Propagation(self, instants, None if minutes is None else offsets, pos, vel,
-                           elements, status, gravity, mode, "teme", eop)
-        return teme._converted(frame_code, eop, None if jobs == 0 else jobs, in_place=True)
+                           osculating, status, gravity, mode, "teme", eop)
+        jobs = None if jobs == 0 else jobs
+        if out is not None and frame_code == _geometry.J2000:
+            # The caller's arrays get the J2000 states, the result keeps the TEME ones.
+            teme = teme._copy(pos.copy(), vel.copy(), "teme", eop)
+            return teme._converted(frame_code, eop, jobs, in_place=False, target=(pos, vel))
+        return teme._converted(frame_code, eop, jobs, in_place=True)
 
     def _in_short_calls(self, count, call, cancel):
         """call(sets handle, first time, time count, first point, points) over every
@@ -466,10 +487,18 @@ class ElementSet:
         return self._sets[self._index:self._index + 1]
 
     def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", frame="teme",
-                  eop=None):
-        """As ElementSets.propagate: position (times, 3) and so on."""
-        return self._alone().propagate(times, minutes=minutes, gravity=gravity, mode=mode,
-                                       jobs=1, frame=frame, eop=eop).of_set(0)
+                  eop=None, elements=True, out=None):
+        """As ElementSets.propagate: position (times, 3) and so on (and the
+        arrays of out= without the set axis)."""
+        given = out
+        if isinstance(out, (tuple, list)):
+            out = tuple(a[None] if isinstance(a, np.ndarray) else a for a in out)
+        alone = self._alone().propagate(times, minutes=minutes, gravity=gravity, mode=mode,
+                                        jobs=1, frame=frame, eop=eop, elements=elements,
+                                        out=out).of_set(0)
+        if given is not None:  # the caller's own arrays, which hold the states
+            alone.position, alone.velocity, alone.elements, alone.status = given
+        return alone
 
     def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
         """As ElementSets.at: position (3,) and so on."""
