@@ -64,6 +64,10 @@ _NUMBERS = {float, int, bool, np.float64}
 
 # What a point without a state shows: NaN in position, velocity, elements.
 _NO_STATE = (float("nan"),) * 12
+# The kinds of code arguments whose codes a one-point call keeps, and how many it keeps.
+_CODE_KINDS = {int, str}
+_CODES_KEPT = 64
+_ONE_STATUS = np.zeros(1, dtype=np.int32)
 
 # Names of the Orv_tle_sgp4 arguments that are element arrays, in order.
 _ELEMENT_NAMES = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion",
@@ -165,6 +169,22 @@ def _double_array(name, value, n):
     return np.ascontiguousarray(array, dtype=np.float64)
 
 
+def _one_element_values(values):
+    """The nine numbers of a call of numbers and numpy arrays of one real
+    entry each (not all numbers), or None for any other call."""
+    numbers = []
+    for value in values:
+        kind = type(value)
+        if kind is np.ndarray:
+            if value.shape != (1,) or value.dtype.kind not in "biuf":
+                return None
+            value = value.item()
+        elif kind not in _NUMBERS:
+            return None
+        numbers.append(value)
+    return numbers
+
+
 def _blank_points_without_state(status, pos, vel, elements):
     """NaN in the position, velocity and elements of points of status 1 to
     4, and in the elements of status -999: those hold no value of the point."""
@@ -196,6 +216,7 @@ class _OnePoint:
         self.outputs = (_dbl * 12)()    # position, velocity, elements
         self.init, self.gravity, self.mode = _int(), _int(), _int()
         self.count, self.point_status, self.status = _int(1), _int(), _int()
+        self.codes = {}                 # (gravity, mode, init_mode) given: their codes
         ref, size = ctypes.byref, ctypes.sizeof(_dbl)
         self.arguments = (ref(self.init), *[ref(self.inputs, size * k) for k in range(8)],
                           ref(self.gravity), ref(self.mode), ref(self.inputs, size * 8),
@@ -287,26 +308,49 @@ class Library:
 
     def _sgp4_values(self, values, gravity, mode, init_mode):
         one = self._one_point
-        if set(map(type, values)) <= _NUMBERS and one.lock.acquire(False):
+        kinds = set(map(type, values))
+        if kinds <= _NUMBERS and one.lock.acquire(False):
             try:
-                return self._sgp4_one_point(one, values, gravity, mode, init_mode)
+                point_status = self._sgp4_one_point(one, values, gravity, mode, init_mode)
+                out = struct.unpack_from("12d", one.outputs)
             finally:
                 one.lock.release()
+            if point_status != 0 and (1 <= point_status <= 4 or point_status == -999):
+                out = _NO_STATE if point_status <= 4 else out[:6] + _NO_STATE[6:]
+            return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])],
+                              [point_status])
+        numbers = _one_element_values(values) if np.ndarray in kinds else None
+        if numbers is not None and one.lock.acquire(False):
+            try:
+                point_status = self._sgp4_one_point(one, numbers, gravity, mode, init_mode)
+                row = np.frombuffer(one.outputs).copy()
+            finally:
+                one.lock.release()
+            # The general path's arrays of one point, as views of one buffer.
+            row.shape = (1, 12)
+            status = _ONE_STATUS.copy()
+            status[0] = point_status
+            if point_status != 0:
+                _blank_points_without_state(status, row[:, 0:3], row[:, 3:6], row[:, 6:12])
+            return Sgp4Result(row[:, 0:3], row[:, 3:6], row[:, 6:12], status)
         return self._sgp4_arrays(values, gravity, mode, init_mode)
 
     def _sgp4_one_point(self, one, values, gravity, mode, init_mode):
+        """Orv_tle_sgp4 for the point of `values` (nine numbers) into
+        one.outputs (position, velocity, elements); returns its status."""
         struct.pack_into("9d", one.inputs, 0, *values)
-        one.gravity.value = _gravity_code(gravity)
-        one.mode.value = _mode_code(mode)
-        one.init.value = _code("init_mode", init_mode)
+        key = (type(gravity), gravity, type(mode), mode, type(init_mode), init_mode)
+        codes = one.codes.get(key) if type(gravity) in _CODE_KINDS and \
+            type(mode) in _CODE_KINDS and type(init_mode) in _CODE_KINDS else None
+        if codes is None:
+            codes = (_gravity_code(gravity), _mode_code(mode), _code("init_mode", init_mode))
+            if len(one.codes) < _CODES_KEPT:
+                one.codes[key] = codes
+        one.gravity.value, one.mode.value, one.init.value = codes
         one.function(*one.arguments)
         if one.status.value == -1:
             raise ValueError(self._codes_message(one.gravity, one.mode, one.init))
-        out = struct.unpack_from("12d", one.outputs)
-        point_status = one.point_status.value
-        if point_status != 0 and (1 <= point_status <= 4 or point_status == -999):
-            out = _NO_STATE if point_status <= 4 else out[:6] + _NO_STATE[6:]
-        return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])], [point_status])
+        return one.point_status.value
 
     def _sgp4_arrays(self, values, gravity, mode, init_mode):
         names = _ELEMENT_NAMES + ("time",)
