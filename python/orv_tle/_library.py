@@ -26,8 +26,11 @@ outside its table) raises ValueError. Sequences stand for arrays; numpy
 arrays in give numpy arrays out.
 """
 
+from __future__ import annotations
+
 import collections
 import ctypes
+from typing import Optional
 import os
 import struct
 import sys
@@ -36,6 +39,7 @@ import threading
 import numpy as np
 
 from . import _host, _limits
+from ._types import Code, LibraryLike, Numbers, Path
 
 GRAVITY_CODES = {"wgs72old": 721, "wgs72": 72, "wgs84": 84}
 MODE_CODES = {"a": 0, "i": 1}
@@ -229,7 +233,7 @@ class Library:
     element sets with it. `path` and `tools` as for the module (see its help).
     """
 
-    def __init__(self, path=None, tools=None):
+    def __init__(self, path: Optional[Path] = None, tools: Optional[Path] = None) -> None:
         self.path = _library_path(path)
         try:
             self._dll = ctypes.CDLL(self.path)
@@ -260,23 +264,23 @@ class Library:
         f.restype = None
         return f
 
-    def host(self):
+    def host(self) -> _host.HostLibrary:
         """The host library (an orv_tle._host.HostLibrary), loaded on first use."""
         if self._host_library is None:
             self._host_library = _host.HostLibrary(_tools_path(self._tools, self.path), self.path)
         return self._host_library
 
     @property
-    def tools_path(self):
+    def tools_path(self) -> str:
         """Path of the host library libOrv_tle_tools in use."""
         return self.host().path
 
-    def installed(self):
+    def installed(self) -> bool:
         """Calls the presence probe; True once the library answers."""
         self._installed()
         return True
 
-    def getconst(self, gravity=72):
+    def getconst(self, gravity: Code = 72) -> Constants:
         """Constants of a gravity model: radius (m), mu (m^3/s^2), j2, j3, j4."""
         code = _int(_gravity_code(gravity))
         out = [_dbl() for _ in range(5)]
@@ -285,8 +289,10 @@ class Library:
         _check_status(status, "gravity code %d is not 72, 84 or 721" % code.value)
         return Constants(*[v.value for v in out])
 
-    def sgp4(self, *, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time,
-             gravity=72, mode="i", init_mode=1):
+    def sgp4(self, *, epoch: Numbers, ecc: Numbers, incl: Numbers, argp: Numbers,
+             raan: Numbers, mean_anomaly: Numbers, mean_motion: Numbers, bstar: Numbers,
+             time: Numbers, gravity: Code = 72, mode: Code = "i",
+             init_mode: int = 1) -> Sgp4Result:
         """Propagates mean elements to the given times (s since epoch).
 
         Element arguments are numbers or sequences; every sequence
@@ -399,7 +405,8 @@ class Library:
         return ("invalid code: gravity %d (72, 84 or 721), mode %d (0 or 1), init_mode %d "
                 "(1 or 2)" % (gravity_code.value, mode_code.value, init.value))
 
-    def unkozai(self, *, mean_motion, ecc, incl, gravity=72):
+    def unkozai(self, *, mean_motion: Numbers, ecc: Numbers, incl: Numbers,
+                gravity: Code = 72) -> UnkozaiResult:
         """Kozai to Brouwer mean motion (rad/s) and its semi-major axis (m)."""
         inputs = [("mean_motion", mean_motion), ("ecc", ecc), ("incl", incl)]
         n = self._common_length(inputs)
@@ -437,7 +444,7 @@ class Library:
 _default = None
 
 
-def default_library(library=None):
+def default_library(library: LibraryLike = None) -> Library:
     """The Library for `library` (a path or a Library), else the default one."""
     global _default
     if isinstance(library, Library):
@@ -449,22 +456,24 @@ def default_library(library=None):
     return _default
 
 
-def installed(library=None):
+def installed(library: LibraryLike = None) -> bool:
     return default_library(library).installed()
 
 
-def getconst(gravity=72, library=None):
+def getconst(gravity: Code = 72, library: LibraryLike = None) -> Constants:
     return default_library(library).getconst(gravity)
 
 
-def sgp4(library=None, *, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time,
-         gravity=72, mode="i", init_mode=1):
+def sgp4(library: LibraryLike = None, *, epoch: Numbers, ecc: Numbers, incl: Numbers,
+         argp: Numbers, raan: Numbers, mean_anomaly: Numbers, mean_motion: Numbers,
+         bstar: Numbers, time: Numbers, gravity: Code = 72, mode: Code = "i",
+         init_mode: int = 1) -> Sgp4Result:
     lib = _default if library is None and _default is not None else default_library(library)
     return lib._sgp4_values((epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
                              time), gravity, mode, init_mode)
 
 
-def unkozai(library=None, **kwargs):
+def unkozai(library: LibraryLike = None, **kwargs: Numbers) -> UnkozaiResult:
     return default_library(library).unkozai(**kwargs)
 
 

@@ -1,12 +1,16 @@
 """Passes over an observer, found by the host library (Orv_tools_find_passes)."""
 
+from __future__ import annotations
+
 import collections
 import copy
 import ctypes
+from typing import Any, Iterator, Union
 
 import numpy as np
 
 from . import _angles, _events, _geometry, _host, _library, _pandas, _time
+from ._types import Observer
 
 Pass = collections.namedtuple(
     "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends")
@@ -59,7 +63,8 @@ class Passes:
     # The columns, in the order of to_records() (Pass holds them from catalog on).
     COLUMNS = ("index",) + Pass._fields
 
-    def __init__(self, sets, index, rows, observer, start, stop, min_elevation):
+    def __init__(self, sets: Any, index: np.ndarray, rows: np.ndarray, observer: Observer,
+                 start: np.datetime64, stop: np.datetime64, min_elevation: float) -> None:
         self.sets = sets
         self.index = index
         self.catalog = sets.catalog[index]
@@ -78,13 +83,13 @@ class Passes:
         self.stop = stop
         self.min_elevation = min_elevation
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.index)
 
-    def __iter__(self):
+    def __iter__(self) -> Iterator[Pass]:
         return (Pass(*row) for row in zip(*[getattr(self, c) for c in Pass._fields]))
 
-    def __getitem__(self, key):
+    def __getitem__(self, key: Any) -> Union[Pass, Passes]:
         if isinstance(key, (int, np.integer)) and not isinstance(key, (bool, np.bool_)):
             k = int(key)
             if not -len(self) <= k < len(self):
@@ -95,18 +100,18 @@ class Passes:
             setattr(chosen, column, getattr(self, column)[np.arange(len(self))[key]])
         return chosen
 
-    def to_records(self):
+    def to_records(self) -> np.recarray:
         """The passes as one numpy record array, a record per pass, of the
         fields index, catalog, name, rise, rise_az, culmination,
         culmination_el, set, set_az, begins, ends (units as the attributes)."""
         return np.rec.fromarrays([getattr(self, c) for c in self.COLUMNS], names=self.COLUMNS)
 
-    def events(self):
+    def events(self) -> np.recarray:
         """The rises, culminations and sets of every pass in one list in time
         order (a numpy record array; see orv_tle._events.events)."""
         return _events.events(self)
 
-    def to_pandas(self):
+    def to_pandas(self) -> Any:
         """The passes as a pandas DataFrame, a row per pass, the columns of
         to_records(). Needs pandas."""
         return _pandas.frame(self.to_records())

@@ -1,12 +1,18 @@
 """Element sets read by the host library: read(), parse(), ElementSets."""
 
+from __future__ import annotations
+
 import ctypes
 import os
+from typing import IO, Any, Iterator, Mapping, Optional, Sequence, Union
 
 import numpy as np
 
 from . import _geometry, _host, _library, _limits, _lookup, _outputs, _pandas, _passes, _time
+from ._passes import Passes
 from ._propagation import Propagation, earth_orientation
+from ._types import (Code, EopLike, LibraryLike, MinutesLike, Observer, Outputs, Path,
+                     TimeLike)
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
 FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kvn": 5}
@@ -34,7 +40,7 @@ class ReadError(ValueError):
     or the one reason why nothing was read.
     """
 
-    def __init__(self, messages):
+    def __init__(self, messages: Sequence[str]) -> None:
         self.messages = list(messages)
         super().__init__(self.messages)
 
@@ -56,7 +62,8 @@ def _check_errors(errors):
         raise ValueError("errors %r: expected 'raise' or 'collect'" % (errors,))
 
 
-def read(path_or_file, format=None, strict=False, errors="raise", library=None):
+def read(path_or_file: Union[Path, IO], format: Optional[str] = None, strict: bool = False,
+         errors: str = "raise", library: LibraryLike = None) -> ElementSets:
     """Reads every element set of a file.
 
     path_or_file  a path, or an open file (its whole content is read; its
@@ -93,7 +100,9 @@ def read(path_or_file, format=None, strict=False, errors="raise", library=None):
     return _outcome(lib, status, handle, message, errors)
 
 
-def parse(text, format=None, strict=False, errors="raise", source=None, library=None):
+def parse(text: Union[str, bytes], format: Optional[str] = None, strict: bool = False,
+          errors: str = "raise", source: Optional[str] = None,
+          library: LibraryLike = None) -> ElementSets:
     """Reads every element set of `text` (str, or bytes in UTF-8); `source`
     names it in messages ("<text>" when None). Otherwise as read()."""
     code = _format_code(format)
@@ -157,7 +166,7 @@ class ElementSets:
     by name or number; sets + others (or orv_tle.concatenate) joins them.
     """
 
-    def __init__(self, library, handle):
+    def __init__(self, library: _library.Library, handle: _host.SetsHandle) -> None:
         self._library = library
         self._handle = handle
         host, address = handle.host, handle.address
@@ -183,10 +192,10 @@ class ElementSets:
                        for k in range(host.sets_error_count(address))]
         self._by_name = self._by_catalog = None
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.catalog)
 
-    def __iter__(self):
+    def __iter__(self) -> Iterator[ElementSet]:
         return (ElementSet(self, k) for k in range(len(self)))
 
     def __repr__(self):
@@ -195,7 +204,7 @@ class ElementSets:
         more = ", ..." if len(self) > 3 else ""
         return "<ElementSets: %d sets (%s%s)>" % (len(self), shown, more)
 
-    def __getitem__(self, key):
+    def __getitem__(self, key: Any) -> Union[ElementSet, ElementSets]:
         if isinstance(key, str):
             return self.by_name[key]
         if isinstance(key, (int, np.integer)) and not isinstance(key, (bool, np.bool_)):
@@ -206,7 +215,7 @@ class ElementSets:
         return self._select(np.arange(len(self))[key])
 
     @property
-    def by_name(self):
+    def by_name(self) -> Mapping[str, ElementSet]:
         """The sets by object name: by_name["ORV-LEO 1"] (also sets["ORV-LEO 1"])
         is the ElementSet of the first set of that name; KeyError naming a
         name no set has."""
@@ -215,7 +224,7 @@ class ElementSets:
         return self._by_name
 
     @property
-    def by_catalog(self):
+    def by_catalog(self) -> Mapping[int, ElementSet]:
         """The sets by catalogue number: by_catalog[25544] is the ElementSet
         of the first set of that number; KeyError naming a number no set
         has."""
@@ -223,19 +232,19 @@ class ElementSets:
             self._by_catalog = _lookup.SetsByKey(self, "catalog", "catalogue number")
         return self._by_catalog
 
-    def __add__(self, other):
+    def __add__(self, other: Union[ElementSets, ElementSet]) -> ElementSets:
         if not isinstance(other, (ElementSets, ElementSet)):
             return NotImplemented
         return _lookup.concatenate([self, other])
 
-    def to_pandas(self):
+    def to_pandas(self) -> Any:
         """The sets as a pandas DataFrame, a row per set, of the columns
         catalog, name, designator, epoch_utc, epoch_day, epoch_fraction,
         epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
         line (units as the attributes). Needs pandas."""
         return _pandas.of_sets(self, COLUMNS)
 
-    def select(self, catalog):
+    def select(self, catalog: Union[int, Sequence[int], np.ndarray]) -> ElementSets:
         """The sets whose catalogue number is `catalog` (a number or
         several), in input order."""
         wanted = np.atleast_1d(np.asarray(catalog, dtype=np.int64))
@@ -250,8 +259,11 @@ class ElementSets:
             raise MemoryError("the host library could not select %d element sets" % index.size)
         return ElementSets(self._library, _host.SetsHandle(host, selected.value))
 
-    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", jobs=None,
-                  frame="teme", eop=None, elements=True, out=None):
+    def propagate(self, times: Optional[TimeLike] = None, *,
+                  minutes: Optional[MinutesLike] = None, gravity: Code = "wgs72",
+                  mode: Code = "i", jobs: Optional[int] = None, frame: str = "teme",
+                  eop: EopLike = None, elements: bool = True,
+                  out: Optional[Outputs] = None) -> Propagation:
         """Every set at the same times, through the host library's threads.
 
         times     UTC instants shared by every set, 1-D: numpy.datetime64
@@ -423,7 +435,8 @@ class ElementSets:
             raise ValueError("%s: expected a 1-D array, got shape %s" % (what, times.shape))
         return times.size
 
-    def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
+    def at(self, time: TimeLike, *, gravity: Code = "wgs72", mode: Code = "i",
+           frame: str = "teme", eop: EopLike = None) -> Propagation:
         """Every set at one UTC instant `time` (as for propagate): the
         states of propagate([time]), bit for bit, without the time axis;
         frame and eop as for propagate.
@@ -439,8 +452,9 @@ class ElementSets:
                               eop=eop)
         return grid.of_time(0, instant)
 
-    def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
-               eop=None, jobs=None):
+    def passes(self, observer: Observer, start: TimeLike, stop: TimeLike,
+               min_elevation: float = 0.0, *, gravity: Code = "wgs72", mode: Code = "i",
+               eop: EopLike = None, jobs: Optional[int] = None) -> Passes:
         """Every pass of every set over `observer` between the UTC instants
         `start` and `stop` (as for propagate), as orv-tle --passes lists
         them, through the host library's search (Orv_tools_find_passes).
@@ -461,8 +475,9 @@ class ElementSets:
         return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
                             earth_orientation(eop, self._library), jobs)
 
-    def events(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
-               eop=None, jobs=None):
+    def events(self, observer: Observer, start: TimeLike, stop: TimeLike,
+               min_elevation: float = 0.0, *, gravity: Code = "wgs72", mode: Code = "i",
+               eop: EopLike = None, jobs: Optional[int] = None) -> np.recarray:
         """The rises, culminations and sets of every pass (arguments as for
         passes) in one list in time order: passes(...).events()."""
         return self.passes(observer, start, stop, min_elevation, gravity=gravity, mode=mode,
@@ -475,7 +490,7 @@ class ElementSet:
 
     __slots__ = ("_sets", "_index")
 
-    def __init__(self, sets, index):
+    def __init__(self, sets: ElementSets, index: int) -> None:
         self._sets = sets
         self._index = index
 
@@ -486,8 +501,10 @@ class ElementSet:
     def _alone(self):
         return self._sets[self._index:self._index + 1]
 
-    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", frame="teme",
-                  eop=None, elements=True, out=None):
+    def propagate(self, times: Optional[TimeLike] = None, *,
+                  minutes: Optional[MinutesLike] = None, gravity: Code = "wgs72",
+                  mode: Code = "i", frame: str = "teme", eop: EopLike = None,
+                  elements: bool = True, out: Optional[Outputs] = None) -> Propagation:
         """As ElementSets.propagate: position (times, 3) and so on (and the
         arrays of out= without the set axis)."""
         given = out
@@ -500,20 +517,24 @@ class ElementSet:
             alone.position, alone.velocity, alone.elements, alone.status = given
         return alone
 
-    def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
+    def at(self, time: TimeLike, *, gravity: Code = "wgs72", mode: Code = "i",
+           frame: str = "teme", eop: EopLike = None) -> Propagation:
         """As ElementSets.at: position (3,) and so on."""
         return self._alone().at(time, gravity=gravity, mode=mode, frame=frame,
                                 eop=eop).of_set(0)
 
-    def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
-               eop=None):
+    def passes(self, observer: Observer, start: TimeLike, stop: TimeLike,
+               min_elevation: float = 0.0, *, gravity: Code = "wgs72", mode: Code = "i",
+               eop: EopLike = None) -> Passes:
         """As ElementSets.passes, for this set."""
         return self._alone().passes(observer, start, stop, min_elevation, gravity=gravity,
                                     mode=mode, eop=eop, jobs=1)
 
 
 def _column(name):
-    return property(lambda self: getattr(self._sets, name)[self._index])
+    def value(self) -> Any:
+        return getattr(self._sets, name)[self._index]
+    return property(value)
 
 
 for _name in COLUMNS:

@@ -31,15 +31,18 @@ def as_datetime64(make):
      np.datetime64("2026-12-21T06:00:00.123456789")),
     (lambda: Time(["2016-12-31T23:59:59.999999999", "2017-01-01T00:00:00"], scale="utc"),
      np.array(["2016-12-31T23:59:59.999999999", "2017-01-01"], "datetime64[ns]")),
-    (lambda: Time(2461395.5, 0.25, format="jd", scale="utc"), np.datetime64("2026-12-21T06:00", "ns")),
+    (lambda: Time(2461395.5, 0.25, format="jd", scale="utc"),
+     np.datetime64("2026-12-21T06:00", "ns")),
     (lambda: Time(2461395.5, 0.25 + 1e-9 / 86400, format="jd", scale="utc"),
      np.datetime64("2026-12-21T06:00:00.000000001")),
     # TT and TAI go to UTC by astropy: 69.184 s and 37 s ahead of it in 2026.
     (lambda: Time("2026-12-21T06:01:09.184", scale="tt"), np.datetime64("2026-12-21T06:00", "ns")),
     (lambda: Time("2026-12-21T06:00:37", scale="tai"), np.datetime64("2026-12-21T06:00", "ns")),
-    (lambda: Time("1900-03-01T12:00:00.5", scale="utc"), np.datetime64("1900-03-01T12:00:00.5", "ns")),
+    (lambda: Time("1900-03-01T12:00:00.5", scale="utc"),
+     np.datetime64("1900-03-01T12:00:00.5", "ns")),
     # Outside datetime64[ns]: to the microsecond.
-    (lambda: Time("2400-02-29T23:59:59.9999994", scale="utc"), np.datetime64("2400-02-29T23:59:59.999999")),
+    (lambda: Time("2400-02-29T23:59:59.9999994", scale="utc"),
+     np.datetime64("2400-02-29T23:59:59.999999")),
     (lambda: Time("0001-01-01T00:00:00", scale="utc"), np.datetime64("0001-01-01", "us")),
     (lambda: Time([["2026-12-21T06:00:00", "2026-12-21T06:00:01"]], scale="utc"),
      np.array([["2026-12-21T06:00:00", "2026-12-21T06:00:01"]], "datetime64[ns]")),
@@ -51,7 +54,8 @@ def test_times_are_their_utc_instants(time, expected):
 
 
 @pytest.mark.parametrize("time, words", [
-    (lambda: Time("2016-12-31T23:59:60.5", scale="utc"), "2016-12-31T23:59:60.500 is inside a leap"),
+    (lambda: Time("2016-12-31T23:59:60.5", scale="utc"),
+     "2016-12-31T23:59:60.500 is inside a leap"),
     (lambda: Time(5373484.5, format="jd", scale="utc"), "outside the years"),
 ])
 def test_instants_without_a_utc_day_are_refused(time, words):
