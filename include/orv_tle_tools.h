@@ -207,6 +207,19 @@ ORV_TOOLS_API int32_t Orv_tools_sets_make(
     const double *mean_anomaly, const double *mean_motion, const double *bstar,
     const int64_t *line, Orv_tools_sets **sets, char *message, size_t message_size);
 
+/*
+ * Orv_tools_sets_join: new sets holding every set of parts[0], then of
+ * parts[1], ..., parts[count - 1], each in its order (a part may repeat),
+ * without the messages of rejected records.
+ * Returned:
+ *   joined        the new sets, NULL on failure; free with Orv_tools_sets_free
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a NULL part, a negative count, or no
+ *   memory)
+ */
+ORV_TOOLS_API int32_t Orv_tools_sets_join(const Orv_tools_sets *const *parts, int64_t count,
+                                          Orv_tools_sets **joined);
+
 /* ------------------------------------------------------------------------
  * The library and propagation
  * ------------------------------------------------------------------------ */

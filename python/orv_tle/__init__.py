@@ -33,11 +33,14 @@ from ._geometry import FRAME_CODES
 from ._passes import Pass, Passes
 from ._propagation import Geodetic, LookAngles, Propagation
 from ._sets import ElementSet, ElementSets, ReadError, parse, read
+from ._lookup import concatenate
+from ._satellite import Satellite
 
 __version__ = "1.0.0"
 
 __all__ = [
-    "read", "parse", "ElementSets", "ElementSet", "ReadError", "Propagation",
+    "read", "parse", "ElementSets", "ElementSet", "Satellite", "concatenate", "ReadError",
+    "Propagation",
     "EarthOrientation", "Geodetic", "LookAngles", "Passes", "Pass", "FRAME_CODES",
     "conjunctions", "Conjunctions", "Stop",
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",

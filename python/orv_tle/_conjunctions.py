@@ -1,11 +1,15 @@
 """Conjunctions of element sets, screened by the host library (Orv_tools_screen)."""
 
+from __future__ import annotations
+
 import collections
 import ctypes
+from typing import Any, Iterator, Optional
 
 import numpy as np
 
 from . import _host, _library, _passes, _time
+from ._types import Code, TimeLike
 
 Stop = collections.namedtuple("Stop", "primary index last_state status")
 
@@ -42,7 +46,8 @@ class Conjunctions:
     good as the element sets (docs/conjunctions.md).
     """
 
-    def __init__(self, sets, primaries, rows, stops, start, stop, threshold):
+    def __init__(self, sets: Any, primaries: Any, rows: np.ndarray, stops: list,
+                 start: np.datetime64, stop: np.datetime64, threshold: float) -> None:
         first = sets if primaries is None else primaries
         self.sets, self.primaries = sets, primaries
         self.index_1 = rows[:, INDEX_1].astype(np.int64)
@@ -59,10 +64,10 @@ class Conjunctions:
         self.stops = stops
         self.start, self.stop, self.threshold = start, stop, threshold
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.index_1)
 
-    def __iter__(self):
+    def __iter__(self) -> Iterator[tuple]:
         return iter(zip(self.catalog_1, self.name_1, self.catalog_2, self.name_2, self.tca,
                         self.range, self.relative_speed, self.enter, self.exit))
 
@@ -71,8 +76,9 @@ class Conjunctions:
             len(self), self.threshold, len(self.sets))
 
 
-def conjunctions(sets, start, stop=None, threshold=5000.0, primaries=None, jobs=None, *,
-                 gravity="wgs72", mode="i"):
+def conjunctions(sets: Any, start: TimeLike, stop: Optional[TimeLike] = None,
+                 threshold: float = 5000.0, primaries: Any = None, jobs: Optional[int] = None, *,
+                 gravity: Code = "wgs72", mode: Code = "i") -> Conjunctions:
     """The conjunctions of the ElementSets `sets` within a window of UTC.
 
     sets        ElementSets: the catalogue

@@ -39,6 +39,7 @@ _PROTOTYPES = {
     "Orv_tools_sets_error": (_text, [_ptr, _i64]),
     "Orv_tools_sets_select": (_i32, [_ptr, _ptr, _i64, _ptr]),
     "Orv_tools_sets_make": (_i32, [_i64] + [_ptr] * 15 + [_size]),
+    "Orv_tools_sets_join": (_i32, [_ptr, _i64, _ptr]),
     "Orv_tools_load": (_i32, [_text, _ptr, _ptr, _size]),
     "Orv_tools_library_free": (None, [_ptr]),
     "Orv_tools_library_path": (_text, [_ptr]),

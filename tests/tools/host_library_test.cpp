@@ -234,6 +234,39 @@ TEST(HostLibraryRead, SetsMadeFromTheirValuesAreTheSetsRead)
     Orv_tools_sets_free(sets);
 }
 
+TEST(HostLibraryRead, JoinHoldsEveryPartInTurn)
+{
+    Orv_tools_sets* sets = parse(k_tle, ORV_TOOLS_FORMAT_AUTO, 0, ORV_TOOLS_REJECTED);
+    const int64_t second[1] = {1};
+    Orv_tools_sets* last = nullptr;
+    ASSERT_EQ(Orv_tools_sets_select(sets, second, 1, &last), ORV_TOOLS_OK);
+    const Orv_tools_sets* parts[3] = {last, sets, last};
+    Orv_tools_sets* joined = nullptr;
+    ASSERT_EQ(Orv_tools_sets_join(parts, 3, &joined), ORV_TOOLS_OK);
+    ASSERT_EQ(Orv_tools_sets_count(joined), 4);
+    int64_t catalog[4];
+    Orv_tools_sets_catalogs(joined, catalog);
+    EXPECT_EQ(catalog[0], 90003);
+    EXPECT_EQ(catalog[1], 90001);
+    EXPECT_EQ(catalog[2], 90003);
+    EXPECT_EQ(catalog[3], 90003);
+    EXPECT_STREQ(Orv_tools_sets_name(joined, 3), "ORV-HEO 3");
+    EXPECT_EQ(Orv_tools_sets_line(joined, 0), 8);
+    EXPECT_EQ(Orv_tools_sets_error_count(joined), 0);
+    Orv_tools_sets_free(joined);
+
+    joined = reinterpret_cast<Orv_tools_sets*>(&joined);
+    EXPECT_EQ(Orv_tools_sets_join(parts, 0, &joined), ORV_TOOLS_OK);
+    EXPECT_EQ(Orv_tools_sets_count(joined), 0);
+    Orv_tools_sets_free(joined);
+    const Orv_tools_sets* missing[2] = {sets, nullptr};
+    EXPECT_EQ(Orv_tools_sets_join(missing, 2, &joined), ORV_TOOLS_FAILED);
+    EXPECT_EQ(joined, nullptr);
+    EXPECT_EQ(Orv_tools_sets_join(parts, -1, &joined), ORV_TOOLS_FAILED);
+    Orv_tools_sets_free(last);
+    Orv_tools_sets_free(sets);
+}
+
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
 {
     Orv_tools_sets* sets = reinterpret_cast<Orv_tools_sets*>(&sets);
