@@ -35,6 +35,7 @@ from ._propagation import Geodetic, LookAngles, Propagation
 from ._sets import ElementSet, ElementSets, ReadError, parse, read
 from ._lookup import concatenate
 from ._satellite import Satellite
+from ._stale import StaleElementsWarning, stale_days
 
 __version__ = "1.0.0"
 
@@ -46,4 +47,5 @@ __all__ = [
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
     "installed", "getconst", "sgp4", "unkozai", "default_library",
     "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT", "max_bytes", "set_max_bytes",
+    "StaleElementsWarning", "stale_days",
 ]

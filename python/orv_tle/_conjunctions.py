@@ -8,7 +8,7 @@ from typing import Any, Iterator, Optional
 
 import numpy as np
 
-from . import _host, _library, _passes, _time
+from . import _host, _library, _passes, _stale, _time
 from ._types import Code, TimeLike
 
 Stop = collections.namedtuple("Stop", "primary index last_state status")
@@ -116,6 +116,9 @@ def conjunctions(sets: Any, start: TimeLike, stop: Optional[TimeLike] = None,
                    start_second, duration, float(threshold), jobs, ctypes.byref(handle), message,
                    _host.MESSAGE_SIZE) != _host.OK:
         raise ValueError(_host.text_of(message.value))
+    _, last_day, last_second = _passes._instant(stop, host, "stop")
+    for screened in (sets,) if primaries is None else (primaries, sets):
+        _stale.warn_window(screened, start_day, start_second, last_day, last_second)
     try:
         count = host.conjunctions_count(handle)
         rows = np.empty((count, FIELDS))

@@ -9,7 +9,7 @@ from typing import Any, Iterator, Optional, Union
 
 import numpy as np
 
-from . import _angles, _events, _geometry, _host, _library, _pandas, _time
+from . import _angles, _events, _geometry, _host, _library, _pandas, _stale, _time
 from ._types import Observer
 
 Pass = collections.namedtuple(
@@ -173,6 +173,7 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     place = _geometry.observer_radians(host, observer)
     start, start_day, start_second = _instant(start, host, "start")
     stop, stop_day, stop_second = _instant(stop, host, "stop")
+    _stale.warn_window(sets, start_day, start_second, stop_day, stop_second)
     gravity_code = _library._gravity_code(gravity)
     mode_code = _library._mode_code(mode)
     lowest_degrees = min_elevation_degrees(min_elevation)

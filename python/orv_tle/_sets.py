@@ -8,8 +8,8 @@ from typing import IO, Any, Iterator, Mapping, Optional, Sequence, Union
 
 import numpy as np
 
-from . import (_geometry, _host, _library, _limits, _lookup, _outputs, _pandas, _passes, _time,
-               _transport)
+from . import (_geometry, _host, _library, _limits, _lookup, _outputs, _pandas, _passes, _stale,
+               _time, _transport)
 from ._passes import Passes
 from ._propagation import Propagation, earth_orientation
 from ._types import (Code, EopLike, LibraryLike, MinutesLike, Observer, Outputs, Path,
@@ -328,10 +328,14 @@ class ElementSets:
             offsets = _time.as_minutes(minutes)
             count, instants = self._times_count("minutes", offsets), None
             self._check_minutes_span(offsets)
+            _stale.warn_minutes(self, offsets)
         else:
             instants = np.atleast_1d(_time.as_datetime64(times, host))
             count = self._times_count("times", instants)
             day, second = _time.utc_pairs(instants)
+            if count:
+                first, last = np.argmin(instants), np.argmax(instants)
+                _stale.warn_window(self, day[first], second[first], day[last], second[last])
         shape = (len(self), count)
         _limits.check_size("propagate", len(self) * count, point_bytes)
         if out is not None:
