@@ -212,6 +212,19 @@ ORV_TOOLS_API int32_t Orv_tools_sets_make(
     const double *mean_anomaly, const double *mean_motion, const double *bstar,
     const int64_t *line, Orv_tools_sets **sets, char *message, size_t message_size);
 
+/*
+ * Orv_tools_sets_join: new sets holding every set of parts[0], then of
+ * parts[1], ..., parts[count - 1], each in its order (a part may repeat),
+ * without the messages of rejected records.
+ * Returned:
+ *   joined        the new sets, NULL on failure; free with Orv_tools_sets_free
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a NULL part, a negative count, or no
+ *   memory)
+ */
+ORV_TOOLS_API int32_t Orv_tools_sets_join(const Orv_tools_sets *const *parts, int64_t count,
+                                          Orv_tools_sets **joined);
+
 /* ------------------------------------------------------------------------
  * The library and propagation
  * ------------------------------------------------------------------------ */
@@ -300,6 +313,35 @@ ORV_TOOLS_API int32_t Orv_tools_seconds_since_epoch(const Orv_tools_sets *sets, 
                                                     const int64_t *utc_day,
                                                     const double *utc_second, int64_t count,
                                                     double *seconds);
+
+/*
+ * Stale element sets. A set is about 1 km off at its epoch and, in a low
+ * orbit, loses one to a few kilometres a day: used more than
+ * Orv_tools_stale_days() (14) days from its epoch it may be tens of
+ * kilometres off. Hosts warn of such sets and go on.
+ *
+ * Orv_tools_sets_stale: the age at which a UTC window [start, stop] uses
+ * every set, the greatest distance of its instants from the set's epoch.
+ *
+ * Given:
+ *   sets                     the sets
+ *   start_day, start_second  the window's first instant (as the pairs above)
+ *   stop_day, stop_second    its last
+ * Returned:
+ *   days     Orv_tools_sets_count long: the age of each set, days; may be NULL
+ *   stale    the number of sets older than Orv_tools_stale_days()
+ *   message  on failure, why
+ * Status:
+ *   ORV_TOOLS_OK, or ORV_TOOLS_FAILED (NULL sets or stale, a day outside the
+ *   years 0 to 9999, a second that is not finite; nothing is written)
+ */
+ORV_TOOLS_API int32_t Orv_tools_sets_stale(const Orv_tools_sets *sets, int64_t start_day,
+                                           double start_second, int64_t stop_day,
+                                           double stop_second, double *days, int64_t *stale,
+                                           char *message, size_t message_size);
+
+/* The age, in days from its epoch, beyond which a set is stale: 14. */
+ORV_TOOLS_API double Orv_tools_stale_days(void);
 
 /* Text of a point status of Orv_tle_sgp4 ("success", "decayed", ...). */
 ORV_TOOLS_API const char *Orv_tools_status_text(int32_t point_status);

@@ -33,6 +33,7 @@
 #define orv_fileno fileno
 #endif
 
+#include "conjunction_command.h"
 #include "frames/angles.h"
 #include "frames/frame_names.h"
 #include "frames/pass_sky.h"
@@ -47,6 +48,7 @@
 #include "read/omm_reader.h"
 #include "time/time_grid.h"
 #include "time/utc_time.h"
+#include "write/conjunction_rows.h"
 #include "write/oem_writer.h"
 #include "write/pass_rows.h"
 #include "write/row_format.h"
@@ -136,6 +138,17 @@ void print_help()
     else
         std::printf("  --frame teme      the frame of x to vz (the only one of this build)\n");
     std::printf(
+        "  --conjunctions    list every local minimum of the range between two element\n"
+        "                    sets below --threshold within --start to --stop (UTC;\n"
+        "                    --stop one day after --start by default), all sets\n"
+        "                    against all, instead of rows of states, with the columns\n"
+        "                    %s\n"
+        "                    sorted by tca, then by the pair (docs/conjunctions.md)\n"
+        "  --threshold M     the range of --conjunctions, m [5000]\n"
+        "  --primaries FILE  with --conjunctions: each set of FILE against every set\n"
+        "                    of the inputs instead of all against all\n",
+        k_conjunction_csv_header);
+    std::printf(
         "  --input-format F  tle, %scsv, %sor kvn [recognised from the content]\n"
         "  --jobs N          threads that propagate and format, 1 to %d [the\n"
         "                    processors this process may use, here %d]; the output\n"
@@ -163,7 +176,10 @@ void print_help()
         "An ephemeris message leaves out the points without a state, names them on\n"
         "standard error and splits the segment there; names are written with '?'\n"
         "(KVN) or U+FFFD (XML) for what the form cannot hold. docs/frames.md has the\n"
-        "frames' conventions.\n"
+        "frames' conventions. Conjunction times are UTC to the millisecond (range m,\n"
+        "relative_speed m/s, days_since_epoch each set's age at tca); enter or exit\n"
+        "is empty when the range crosses the threshold outside the window or after a\n"
+        "set's last state; such sets are named on standard error.\n"
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
@@ -211,6 +227,9 @@ struct Options {
     bool passes = false;
     double min_elevation = 0.0;  // rad
     bool min_elevation_given = false;
+    bool step_given = false;
+    bool conjunctions = false;   // the conjunctions of the sets instead of rows
+    std::string threshold, primaries;
 };
 
 // LAT,LON,HEIGHT in degrees, degrees east and metres, into rad and m.
@@ -852,6 +871,10 @@ int parse_options(int argc, char** argv, Options& o)
             o.passes = true;
             continue;
         }
+        if (a == "--conjunctions") {
+            o.conjunctions = true;
+            continue;
+        }
         std::string name = a, value;
         const std::size_t eq = a.find('=');
         if (eq != std::string::npos) {
@@ -860,7 +883,7 @@ int parse_options(int argc, char** argv, Options& o)
         } else if (a == "--start" || a == "--stop" || a == "--step" || a == "--gravity" ||
                    a == "--mode" || a == "--format" || a == "--library" || a == "--input-format" ||
                    a == "--jobs" || a == "--frame" || a == "--eop" || a == "--observer" ||
-                   a == "--min-elevation") {
+                   a == "--min-elevation" || a == "--threshold" || a == "--primaries") {
             if (k + 1 >= argc) {
                 std::fprintf(stderr, "orv-tle: %s needs a value\n", a.c_str());
                 return k_exit_usage;
@@ -874,6 +897,11 @@ int parse_options(int argc, char** argv, Options& o)
             o.stop_given = true;
         } else if (name == "--step") {
             o.step = value;
+            o.step_given = true;
+        } else if (name == "--threshold") {
+            o.threshold = value;
+        } else if (name == "--primaries") {
+            o.primaries = value;
         } else if (name == "--library") {
             o.library = value;
         } else if (name == "--gravity") {
@@ -971,6 +999,11 @@ std::string conflict(const Options& o)
     if (o.min_elevation_given && !o.passes) return "--min-elevation applies to --passes only";
     if (o.svg && o.geometry.frame != Frame::teme)
         return "--format svg draws ground tracks or sky charts: --frame does not apply";
+    if (o.conjunctions && (o.passes || o.oem || o.svg || o.step_given || geometry))
+        return "--conjunctions lists events: --step, --format oem and svg, --frame, --eop, "
+               "--geodetic, --observer and --passes do not apply";
+    if (!o.conjunctions && (!o.threshold.empty() || !o.primaries.empty()))
+        return "--threshold and --primaries apply to --conjunctions only";
     return "";
 }
 
@@ -991,6 +1024,23 @@ int run_command(int argc, char** argv)
     if (!error.empty()) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
+    }
+    if (options.conjunctions) {
+        ConjunctionCommand command;
+        command.inputs = options.inputs;
+        command.primaries = options.primaries;
+        command.start = options.start;
+        command.stop = options.stop;
+        command.threshold = options.threshold;
+        command.gravity_code = options.gravity_code;
+        command.mode_code = options.mode_code;
+        command.format = options.format;
+        command.format_given = options.format_given;
+        command.input_format = options.input_format;
+        command.strict = options.strict;
+        command.jobs = options.jobs;
+        command.library = options.library;
+        return run_conjunctions(command);
     }
     TimeGrid grid;
     if (!make_time_grid(options.start, options.stop_given ? options.stop : std::string(),

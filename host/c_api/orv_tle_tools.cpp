@@ -254,6 +254,28 @@ int32_t Orv_tools_sets_select(const Orv_tools_sets* sets, const int64_t* index, 
     });
 }
 
+int32_t Orv_tools_sets_join(const Orv_tools_sets* const* parts, int64_t count,
+                            Orv_tools_sets** joined)
+{
+    if (joined == nullptr) return ORV_TOOLS_FAILED;
+    *joined = nullptr;
+    if (count < 0 || (count > 0 && parts == nullptr)) return ORV_TOOLS_FAILED;
+    for (int64_t k = 0; k < count; ++k)
+        if (parts[k] == nullptr) return ORV_TOOLS_FAILED;
+    return guarded(nullptr, 0, [&] {
+        std::unique_ptr<Orv_tools_sets> result(new Orv_tools_sets);
+        std::size_t total = 0;
+        for (int64_t k = 0; k < count; ++k) total += parts[k]->list.sets.size();
+        result->list.sets.reserve(total);
+        for (int64_t k = 0; k < count; ++k) {
+            const auto& sets = parts[k]->list.sets;
+            result->list.sets.insert(result->list.sets.end(), sets.begin(), sets.end());
+        }
+        *joined = result.release();
+        return ORV_TOOLS_OK;
+    });
+}
+
 int32_t Orv_tools_load(const char* path, Orv_tools_library** library, char* message,
                        size_t message_size)
 {

@@ -81,10 +81,16 @@ def one_point(repeat):
     arrays = {k: np.array([v]) for k, v in LEO.items()}
     array_call = lambda: orv_tle.sgp4(time=np.array([60.0]), **arrays)
     call()
-    scalar = min(timeit.repeat(call, number=number, repeat=repeat)) / number
-    array = min(timeit.repeat(array_call, number=number, repeat=repeat)) / number
-    print("one-point sgp4, numbers:            %6.2f us per call" % (scalar * 1e6))
-    print("one-point sgp4, arrays of one:      %6.2f us per call" % (array * 1e6))
+    array_call()
+    # The two sides in turn, so that a change of the machine's load reaches both.
+    scalar = array = float("inf")
+    for _ in range(repeat):
+        scalar = min(scalar, timeit.timeit(call, number=number) / number)
+        array = min(array, timeit.timeit(array_call, number=number) / number)
+    print("one-point sgp4, numbers:            %6.2f us per call (target: at most 5)"
+          % (scalar * 1e6))
+    print("one-point sgp4, arrays of one:      %6.2f us per call, %.2f times the numbers' "
+          "(target: at most 2)" % (array * 1e6, array / scalar))
 
 
 class OwnCalls:

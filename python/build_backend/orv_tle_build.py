@@ -108,10 +108,11 @@ def _record_line(name, data):
 
 
 def _package_files():
-    """(name in the wheel, path) of the package's Python files."""
+    """(name in the wheel, path) of the package's Python files and of its
+    py.typed marker (its type hints are part of its interface)."""
     folder = os.path.join(PYTHON_FOLDER, PACKAGE)
     return [("%s/%s" % (PACKAGE, f), os.path.join(folder, f))
-            for f in sorted(os.listdir(folder)) if f.endswith(".py")]
+            for f in sorted(os.listdir(folder)) if f.endswith(".py") or f == "py.typed"]
 
 
 def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):

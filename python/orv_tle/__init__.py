@@ -7,11 +7,13 @@
     r.position                                    # (sets, times, 3), m, TEME
     lat, lon, height = r.geodetic()               # degrees, degrees east, m
     passes = sets.passes((48.85, 2.35, 35.0), "2026-12-21T06:00Z", "2026-12-22T06:00Z")
+    close = orv_tle.conjunctions(sets, "2026-12-21T06:00Z", threshold=5000.0)
 
 Reading and propagating go through the host library libOrv_tle_tools, so
 that the values are those of the command orv-tle for the same input; so do
 frames (propagate(..., frame="itrf", eop=...)), geodetic coordinates, look
-angles and passes, through its geometry functions. The four exports of
+angles and passes, through its geometry functions, and conjunction
+screening (conjunctions()). The four exports of
 libOrv_tle are here too: installed(), getconst(), sgp4(), unkozai(), and
 Library for a library of your choice (see its help for where the libraries
 are found). Units are the library's: m, m/s, rad, rad/s, s; epochs in days
@@ -24,19 +26,26 @@ before they are allocated (max_bytes(), set_max_bytes()).
 from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elements, Library,
                        Sgp4Result, UnkozaiResult, default_library, getconst, installed, sgp4,
                        unkozai)
+from ._conjunctions import Conjunctions, Stop, conjunctions
 from ._earth_orientation import EarthOrientation
 from ._limits import max_bytes, set_max_bytes
 from ._geometry import FRAME_CODES
 from ._passes import Pass, Passes
 from ._propagation import Geodetic, LookAngles, Propagation
 from ._sets import ElementSet, ElementSets, ReadError, parse, read
+from ._lookup import concatenate
+from ._satellite import Satellite
+from ._stale import StaleElementsWarning, stale_days
 
 __version__ = "1.0.0"
 
 __all__ = [
-    "read", "parse", "ElementSets", "ElementSet", "ReadError", "Propagation",
+    "read", "parse", "ElementSets", "ElementSet", "Satellite", "concatenate", "ReadError",
+    "Propagation",
     "EarthOrientation", "Geodetic", "LookAngles", "Passes", "Pass", "FRAME_CODES",
+    "conjunctions", "Conjunctions", "Stop",
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
     "installed", "getconst", "sgp4", "unkozai", "default_library",
     "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT", "max_bytes", "set_max_bytes",
+    "StaleElementsWarning", "stale_days",
 ]

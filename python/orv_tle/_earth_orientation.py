@@ -1,12 +1,16 @@
 """EarthOrientation: an IERS finals table read once by the host library."""
 
+from __future__ import annotations
+
 import ctypes
 import os
 import weakref
+from typing import Any, Optional, Tuple, Union
 
 import numpy as np
 
-from . import _host, _library, _limits, _time, _transport
+from . import _astropy, _host, _library, _limits, _time, _transport
+from ._types import LibraryLike, Path, TimeLike
 
 
 class EarthOrientation:
@@ -30,14 +34,15 @@ class EarthOrientation:
     ("<file>:<line>: <what>"), and for a file over the bound of an input.
     """
 
-    def __init__(self, path, library=None):
+    def __init__(self, path: Path, library: LibraryLike = None) -> None:
         self.path = _limits.input_path("path", path)
         content = _limits.open_input(self.path)
         self._text = None if content is None else content
         self._open(_library.default_library(library).host())
 
     @classmethod
-    def from_text(cls, text, source=None, library=None):
+    def from_text(cls, text: Union[str, bytes], source: Optional[str] = None,
+                  library: LibraryLike = None) -> EarthOrientation:
         """The table of finals rows in `text` (str, or bytes in ASCII);
         `source` names it in messages ("<text>" when None)."""
         table = cls.__new__(cls)
@@ -53,6 +58,21 @@ class EarthOrientation:
                              % (source or "<text>", len(table._text), _limits.MAX_INPUT_BYTES))
         table._open(_library.default_library(library).host())
         return table
+
+    @classmethod
+    def from_astropy(cls, table: Any, source: str = "<astropy IERS table>",
+                     library: LibraryLike = None) -> EarthOrientation:
+        """The Earth orientation of an astropy IERS table the caller has
+        loaded (astropy.utils.iers.IERS_A, IERS_B, IERS_Auto, or a table of
+        their columns MJD, PM_x, PM_y, UT1_UTC with units): Bulletin A's
+        pole (arcsec) and UT1 - UTC (s) where the table has them (IERS_A's
+        _A columns), else its PM_x, PM_y, UT1_UTC, given to the host
+        library as the rows of a finals file with the files' decimals (a
+        table read from a finals file gives that file's values exactly).
+        `source` names it in messages. Raises ValueError for a table
+        without those columns, and with the host library's message for
+        days that do not follow each other or values out of range."""
+        return cls.from_text(_astropy.finals_text(table), source, library)
 
     def _open(self, host):
         self._host = host
@@ -84,7 +104,7 @@ class EarthOrientation:
     def __repr__(self):
         return "<EarthOrientation %s: %s to %s>" % (self.path or "<text>", self.first, self.last)
 
-    def handle_for(self, host):
+    def handle_for(self, host: _host.HostLibrary) -> int:
         """The table's handle in the host library `host`: its own, or, for
         another host library, a table read again by that one."""
         if host is self._host:
@@ -96,7 +116,7 @@ class EarthOrientation:
             self._others[host] = again
         return self._others[host]._handle
 
-    def values(self, times):
+    def values(self, times: TimeLike) -> Tuple[np.ndarray, np.ndarray, np.ndarray, np.ndarray]:
         """UT1 - UTC (s), the pole's x and y (rad) and the excess length of
         day (s) at UTC instants `times` (as for ElementSets.propagate), each
         an array of their shape (Orv_tools_eop_values)."""

@@ -1,5 +1,5 @@
 """The host library libOrv_tle_tools over ctypes (include/orv_tle_tools.h,
-include/orv_tle_geometry.h and include/orv_tle_pictures.h).
+include/orv_tle_geometry.h, include/orv_tle_pictures.h and include/orv_tle_conjunctions.h).
 
 One HostLibrary is one loaded libOrv_tle_tools with the libOrv_tle it
 propagates with (an Orv_tools_library handle). Every pointer argument is
@@ -39,6 +39,10 @@ _PROTOTYPES = {
     "Orv_tools_sets_error": (_text, [_ptr, _i64]),
     "Orv_tools_sets_select": (_i32, [_ptr, _ptr, _i64, _ptr]),
     "Orv_tools_sets_make": (_i32, [_i64] + [_ptr] * 15 + [_size]),
+    "Orv_tools_sets_join": (_i32, [_ptr, _i64, _ptr]),
+    "Orv_tools_sets_stale": (_i32, [_ptr, _i64, ctypes.c_double, _i64, ctypes.c_double, _ptr,
+                                    _ptr, _ptr, _size]),
+    "Orv_tools_stale_days": (ctypes.c_double, []),
     "Orv_tools_load": (_i32, [_text, _ptr, _ptr, _size]),
     "Orv_tools_library_free": (None, [_ptr]),
     "Orv_tools_library_path": (_text, [_ptr]),
@@ -65,6 +69,15 @@ _PROTOTYPES = {
     "Orv_tools_find_passes": (
         _i32, [_ptr, _ptr, _i64, _i32, _i32, _ptr, _ptr, ctypes.c_double, _i64, ctypes.c_double,
                _i64, ctypes.c_double, _i64, _ptr, _ptr, _ptr, _size]),
+    # orv_tle_conjunctions.h
+    "Orv_tools_screen": (
+        _i32, [_ptr, _ptr, _ptr, _i32, _i32, _i64, ctypes.c_double, ctypes.c_double,
+               ctypes.c_double, _i32, _ptr, _ptr, _size]),
+    "Orv_tools_conjunctions_free": (None, [_ptr]),
+    "Orv_tools_conjunctions_count": (_i64, [_ptr]),
+    "Orv_tools_conjunctions_rows": (None, [_ptr, _ptr]),
+    "Orv_tools_conjunctions_stop_count": (_i64, [_ptr]),
+    "Orv_tools_conjunctions_stop": (_i32, [_ptr, _i64, _ptr, _ptr, _ptr, _ptr, _ptr]),
     # orv_tle_pictures.h
     "Orv_tools_coastline_points": (_i64, [_ptr, _ptr, _i64]),
     "Orv_tools_coastline_source": (_ptr, []),

@@ -26,8 +26,11 @@ outside its table) raises ValueError. Sequences stand for arrays; numpy
 arrays in give numpy arrays out.
 """
 
+from __future__ import annotations
+
 import collections
 import ctypes
+from typing import Optional
 import os
 import struct
 import sys
@@ -36,6 +39,7 @@ import threading
 import numpy as np
 
 from . import _host, _limits
+from ._types import Code, LibraryLike, Numbers, Path
 
 GRAVITY_CODES = {"wgs72old": 721, "wgs72": 72, "wgs84": 84}
 MODE_CODES = {"a": 0, "i": 1}
@@ -64,6 +68,10 @@ _NUMBERS = {float, int, bool, np.float64}
 
 # What a point without a state shows: NaN in position, velocity, elements.
 _NO_STATE = (float("nan"),) * 12
+# The kinds of code arguments whose codes a one-point call keeps, and how many it keeps.
+_CODE_KINDS = {int, str}
+_CODES_KEPT = 64
+_ONE_STATUS = np.zeros(1, dtype=np.int32)
 
 # Names of the Orv_tle_sgp4 arguments that are element arrays, in order.
 _ELEMENT_NAMES = ("epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion",
@@ -165,6 +173,22 @@ def _double_array(name, value, n):
     return np.ascontiguousarray(array, dtype=np.float64)
 
 
+def _one_element_values(values):
+    """The nine numbers of a call of numbers and numpy arrays of one real
+    entry each (not all numbers), or None for any other call."""
+    numbers = []
+    for value in values:
+        kind = type(value)
+        if kind is np.ndarray:
+            if value.shape != (1,) or value.dtype.kind not in "biuf":
+                return None
+            value = value.item()
+        elif kind not in _NUMBERS:
+            return None
+        numbers.append(value)
+    return numbers
+
+
 def _blank_points_without_state(status, pos, vel, elements):
     """NaN in the position, velocity and elements of points of status 1 to
     4, and in the elements of status -999: those hold no value of the point."""
@@ -196,6 +220,7 @@ class _OnePoint:
         self.outputs = (_dbl * 12)()    # position, velocity, elements
         self.init, self.gravity, self.mode = _int(), _int(), _int()
         self.count, self.point_status, self.status = _int(1), _int(), _int()
+        self.codes = {}                 # (gravity, mode, init_mode) given: their codes
         ref, size = ctypes.byref, ctypes.sizeof(_dbl)
         self.arguments = (ref(self.init), *[ref(self.inputs, size * k) for k in range(8)],
                           ref(self.gravity), ref(self.mode), ref(self.inputs, size * 8),
@@ -208,7 +233,7 @@ class Library:
     element sets with it. `path` and `tools` as for the module (see its help).
     """
 
-    def __init__(self, path=None, tools=None):
+    def __init__(self, path: Optional[Path] = None, tools: Optional[Path] = None) -> None:
         self.path = _library_path(path)
         try:
             self._dll = ctypes.CDLL(self.path)
@@ -239,23 +264,23 @@ class Library:
         f.restype = None
         return f
 
-    def host(self):
+    def host(self) -> _host.HostLibrary:
         """The host library (an orv_tle._host.HostLibrary), loaded on first use."""
         if self._host_library is None:
             self._host_library = _host.HostLibrary(_tools_path(self._tools, self.path), self.path)
         return self._host_library
 
     @property
-    def tools_path(self):
+    def tools_path(self) -> str:
         """Path of the host library libOrv_tle_tools in use."""
         return self.host().path
 
-    def installed(self):
+    def installed(self) -> bool:
         """Calls the presence probe; True once the library answers."""
         self._installed()
         return True
 
-    def getconst(self, gravity=72):
+    def getconst(self, gravity: Code = 72) -> Constants:
         """Constants of a gravity model: radius (m), mu (m^3/s^2), j2, j3, j4."""
         code = _int(_gravity_code(gravity))
         out = [_dbl() for _ in range(5)]
@@ -264,8 +289,10 @@ class Library:
         _check_status(status, "gravity code %d is not 72, 84 or 721" % code.value)
         return Constants(*[v.value for v in out])
 
-    def sgp4(self, *, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time,
-             gravity=72, mode="i", init_mode=1):
+    def sgp4(self, *, epoch: Numbers, ecc: Numbers, incl: Numbers, argp: Numbers,
+             raan: Numbers, mean_anomaly: Numbers, mean_motion: Numbers, bstar: Numbers,
+             time: Numbers, gravity: Code = 72, mode: Code = "i",
+             init_mode: int = 1) -> Sgp4Result:
         """Propagates mean elements to the given times (s since epoch).
 
         Element arguments are numbers or sequences; every sequence
@@ -287,26 +314,49 @@ class Library:
 
     def _sgp4_values(self, values, gravity, mode, init_mode):
         one = self._one_point
-        if set(map(type, values)) <= _NUMBERS and one.lock.acquire(False):
+        kinds = set(map(type, values))
+        if kinds <= _NUMBERS and one.lock.acquire(False):
             try:
-                return self._sgp4_one_point(one, values, gravity, mode, init_mode)
+                point_status = self._sgp4_one_point(one, values, gravity, mode, init_mode)
+                out = struct.unpack_from("12d", one.outputs)
             finally:
                 one.lock.release()
+            if point_status != 0 and (1 <= point_status <= 4 or point_status == -999):
+                out = _NO_STATE if point_status <= 4 else out[:6] + _NO_STATE[6:]
+            return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])],
+                              [point_status])
+        numbers = _one_element_values(values) if np.ndarray in kinds else None
+        if numbers is not None and one.lock.acquire(False):
+            try:
+                point_status = self._sgp4_one_point(one, numbers, gravity, mode, init_mode)
+                row = np.frombuffer(one.outputs).copy()
+            finally:
+                one.lock.release()
+            # The general path's arrays of one point, as views of one buffer.
+            row.shape = (1, 12)
+            status = _ONE_STATUS.copy()
+            status[0] = point_status
+            if point_status != 0:
+                _blank_points_without_state(status, row[:, 0:3], row[:, 3:6], row[:, 6:12])
+            return Sgp4Result(row[:, 0:3], row[:, 3:6], row[:, 6:12], status)
         return self._sgp4_arrays(values, gravity, mode, init_mode)
 
     def _sgp4_one_point(self, one, values, gravity, mode, init_mode):
+        """Orv_tle_sgp4 for the point of `values` (nine numbers) into
+        one.outputs (position, velocity, elements); returns its status."""
         struct.pack_into("9d", one.inputs, 0, *values)
-        one.gravity.value = _gravity_code(gravity)
-        one.mode.value = _mode_code(mode)
-        one.init.value = _code("init_mode", init_mode)
+        key = (type(gravity), gravity, type(mode), mode, type(init_mode), init_mode)
+        codes = one.codes.get(key) if type(gravity) in _CODE_KINDS and \
+            type(mode) in _CODE_KINDS and type(init_mode) in _CODE_KINDS else None
+        if codes is None:
+            codes = (_gravity_code(gravity), _mode_code(mode), _code("init_mode", init_mode))
+            if len(one.codes) < _CODES_KEPT:
+                one.codes[key] = codes
+        one.gravity.value, one.mode.value, one.init.value = codes
         one.function(*one.arguments)
         if one.status.value == -1:
             raise ValueError(self._codes_message(one.gravity, one.mode, one.init))
-        out = struct.unpack_from("12d", one.outputs)
-        point_status = one.point_status.value
-        if point_status != 0 and (1 <= point_status <= 4 or point_status == -999):
-            out = _NO_STATE if point_status <= 4 else out[:6] + _NO_STATE[6:]
-        return Sgp4Result([out[0:3]], [out[3:6]], [Elements._make(out[6:12])], [point_status])
+        return one.point_status.value
 
     def _sgp4_arrays(self, values, gravity, mode, init_mode):
         names = _ELEMENT_NAMES + ("time",)
@@ -355,7 +405,8 @@ class Library:
         return ("invalid code: gravity %d (72, 84 or 721), mode %d (0 or 1), init_mode %d "
                 "(1 or 2)" % (gravity_code.value, mode_code.value, init.value))
 
-    def unkozai(self, *, mean_motion, ecc, incl, gravity=72):
+    def unkozai(self, *, mean_motion: Numbers, ecc: Numbers, incl: Numbers,
+                gravity: Code = 72) -> UnkozaiResult:
         """Kozai to Brouwer mean motion (rad/s) and its semi-major axis (m)."""
         inputs = [("mean_motion", mean_motion), ("ecc", ecc), ("incl", incl)]
         n = self._common_length(inputs)
@@ -393,7 +444,7 @@ class Library:
 _default = None
 
 
-def default_library(library=None):
+def default_library(library: LibraryLike = None) -> Library:
     """The Library for `library` (a path or a Library), else the default one."""
     global _default
     if isinstance(library, Library):
@@ -405,22 +456,24 @@ def default_library(library=None):
     return _default
 
 
-def installed(library=None):
+def installed(library: LibraryLike = None) -> bool:
     return default_library(library).installed()
 
 
-def getconst(gravity=72, library=None):
+def getconst(gravity: Code = 72, library: LibraryLike = None) -> Constants:
     return default_library(library).getconst(gravity)
 
 
-def sgp4(library=None, *, epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar, time,
-         gravity=72, mode="i", init_mode=1):
+def sgp4(library: LibraryLike = None, *, epoch: Numbers, ecc: Numbers, incl: Numbers,
+         argp: Numbers, raan: Numbers, mean_anomaly: Numbers, mean_motion: Numbers,
+         bstar: Numbers, time: Numbers, gravity: Code = 72, mode: Code = "i",
+         init_mode: int = 1) -> Sgp4Result:
     lib = _default if library is None and _default is not None else default_library(library)
     return lib._sgp4_values((epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
                              time), gravity, mode, init_mode)
 
 
-def unkozai(library=None, **kwargs):
+def unkozai(library: LibraryLike = None, **kwargs: Numbers) -> UnkozaiResult:
     return default_library(library).unkozai(**kwargs)
 
 

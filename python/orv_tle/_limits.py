@@ -10,11 +10,14 @@ MAX_INPUT_BYTES; regular files larger than that are refused before they are
 read.
 """
 
+from __future__ import annotations
+
 import concurrent.futures
 import os
 import stat
 import threading
 import time
+from typing import Optional
 
 import numpy as np
 
@@ -53,12 +56,12 @@ def _physical_memory():
 _max_bytes = _physical_memory() // 2
 
 
-def max_bytes():
+def max_bytes() -> int:
     """Bytes the result arrays of one call may take (see set_max_bytes)."""
     return _max_bytes
 
 
-def set_max_bytes(limit):
+def set_max_bytes(limit: Optional[int]) -> int:
     """Sets the bytes the result arrays of one call may take: a positive
     integer, or None for the default (half the physical memory). Returns
     the previous limit."""

@@ -1,11 +1,16 @@
 """Passes over an observer, found by the host library (Orv_tools_find_passes)."""
 
+from __future__ import annotations
+
 import collections
+import copy
 import ctypes
+from typing import Any, Iterator, Optional, Union
 
 import numpy as np
 
-from . import _angles, _geometry, _host, _library, _time
+from . import _angles, _events, _geometry, _host, _library, _pandas, _stale, _time
+from ._types import Observer
 
 Pass = collections.namedtuple(
     "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends")
@@ -45,14 +50,21 @@ class Passes:
                      or "failure" (where the set starts giving a state); how it
                      ends: "set", "window" or "failure" (where it stops)
     sets, observer, start, stop, min_elevation   what was searched
-    gravity, mode, eop   the options of the search
+    gravity, mode, eop                             the options of the search
 
     Rise and set are found to 1 ms, the culmination to 0.1 s (see
-    docs/frames.md). len(passes) and iteration (Pass named tuples of the
-    columns) behave as for a sequence.
+    docs/frames.md). len(passes), passes[k] (a Pass named tuple of the
+    columns), iteration, and passes[2:5], passes[mask], passes[[0, 3]] (new
+    Passes) behave as for a sequence; to_records() gives the columns as one
+    record array, events() the rises, culminations and sets in time order,
+    to_pandas() a DataFrame.
     """
 
-    def __init__(self, sets, index, rows, observer, start, stop, min_elevation):
+    # The columns, in the order of to_records() (Pass holds them from catalog on).
+    COLUMNS = ("index",) + Pass._fields
+
+    def __init__(self, sets: Any, index: np.ndarray, rows: np.ndarray, observer: Observer,
+                 start: np.datetime64, stop: np.datetime64, min_elevation: float) -> None:
         self.sets = sets
         self.index = index
         self.catalog = sets.catalog[index]
@@ -71,15 +83,41 @@ class Passes:
         self.stop = stop
         self.min_elevation = min_elevation
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.index)
 
-    def __iter__(self):
-        columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
-                   self.culmination_el, self.set, self.set_az, self.begins, self.ends)
-        return (Pass(*row) for row in zip(*columns))
+    def __iter__(self) -> Iterator[Pass]:
+        return (Pass(*row) for row in zip(*[getattr(self, c) for c in Pass._fields]))
 
-    def plot_sky(self, ax=None, *, which=None, samples=181, jobs=None):
+    def __getitem__(self, key: Any) -> Union[Pass, Passes]:
+        if isinstance(key, (int, np.integer)) and not isinstance(key, (bool, np.bool_)):
+            k = int(key)
+            if not -len(self) <= k < len(self):
+                raise IndexError("pass %d of %d" % (k, len(self)))
+            return Pass(*[getattr(self, c)[k] for c in Pass._fields])
+        chosen = copy.copy(self)
+        for column in self.COLUMNS:
+            setattr(chosen, column, getattr(self, column)[np.arange(len(self))[key]])
+        return chosen
+
+    def to_records(self) -> np.recarray:
+        """The passes as one numpy record array, a record per pass, of the
+        fields index, catalog, name, rise, rise_az, culmination,
+        culmination_el, set, set_az, begins, ends (units as the attributes)."""
+        return np.rec.fromarrays([getattr(self, c) for c in self.COLUMNS], names=self.COLUMNS)
+
+    def events(self) -> np.recarray:
+        """The rises, culminations and sets of every pass in one list in time
+        order (a numpy record array; see orv_tle._events.events)."""
+        return _events.events(self)
+
+    def to_pandas(self) -> Any:
+        """The passes as a pandas DataFrame, a row per pass, the columns of
+        to_records(). Needs pandas."""
+        return _pandas.frame(self.to_records())
+
+    def plot_sky(self, ax: Any = None, *, which: Any = None, samples: int = 181,
+                 jobs: Optional[int] = None) -> Any:
         """Draws the passes on a sky chart with matplotlib (needed only
         here) and returns the polar axes: north at the top, azimuth
         clockwise (east to the right, as on a compass card), the elevation
@@ -135,6 +173,7 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     place = _geometry.observer_radians(host, observer)
     start, start_day, start_second = _instant(start, host, "start")
     stop, stop_day, stop_second = _instant(stop, host, "stop")
+    _stale.warn_window(sets, start_day, start_second, stop_day, stop_second)
     gravity_code = _library._gravity_code(gravity)
     mode_code = _library._mode_code(mode)
     lowest_degrees = min_elevation_degrees(min_elevation)
@@ -166,6 +205,6 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work, background=True)
     rows = np.concatenate(found) if found else np.empty((0, PASS_FIELDS))
     index = np.repeat(np.arange(len(sets), dtype=np.int64), [len(r) for r in found])
-    found = Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
-    found.gravity, found.mode, found.eop = gravity, mode, eop
-    return found
+    passes = Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
+    passes.gravity, passes.mode, passes.eop = gravity, mode, eop
+    return passes

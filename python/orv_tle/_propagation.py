@@ -1,11 +1,15 @@
 """Propagation: the states of element sets at times, as arrays, and where
 they are besides the model's frame (through the host library's geometry)."""
 
+from __future__ import annotations
+
 import collections
+from typing import Any, Optional
 
 import numpy as np
 
-from . import _angles, _earth_orientation, _geometry, _time
+from . import _angles, _earth_orientation, _geometry, _pandas, _time
+from ._types import Code, EopLike, Observer
 
 Geodetic = collections.namedtuple("Geodetic", "lat lon height")
 LookAngles = collections.namedtuple("LookAngles", "az el range range_rate")
@@ -25,7 +29,7 @@ class Propagation:
     velocity   m/s, same shape as position
     elements   osculating elements a (m), e, i, argp, raan, m (rad), (..., 6),
                as the library gives them (of the model's frame, whatever
-               `frame` is)
+               `frame` is); None for propagate(..., elements=False)
     status     int32 point statuses of the library, (sets, times); text in
                orv_tle.STATUS_TEXT. Points with status 1 to 4 have no state:
                their position, velocity and elements are NaN; points with
@@ -41,8 +45,10 @@ class Propagation:
     points and other frames; an ITRF result gives them from its own.
     """
 
-    def __init__(self, sets, times, minutes, position, velocity, elements, status, gravity,
-                 mode, frame="teme", eop=None):
+    def __init__(self, sets: Any, times: Optional[np.ndarray], minutes: Optional[np.ndarray],
+                 position: np.ndarray, velocity: np.ndarray, elements: Optional[np.ndarray],
+                 status: np.ndarray, gravity: Code, mode: Code, frame: str = "teme",
+                 eop: Optional[_earth_orientation.EarthOrientation] = None) -> None:
         self.sets = sets
         self.times = times
         self.minutes = minutes
@@ -65,20 +71,21 @@ class Propagation:
         return Propagation(self.sets, self.times, self.minutes, position, velocity,
                            self.elements, self.status, self.gravity, self.mode, frame, eop)
 
-    def of_set(self, k):
+    def of_set(self, k: int) -> Propagation:
         """The states of set k alone: the same arrays without the set axis."""
         alone = Propagation(self.sets[k], self.times, self.minutes, self.position[k],
-                            self.velocity[k], self.elements[k], self.status[k], self.gravity,
+                            self.velocity[k], _part(self.elements, k), self.status[k], self.gravity,
                             self.mode, self.frame, self.eop)
         if self._teme is not None:
             alone._teme = (self._teme[0][k], self._teme[1][k])
         return alone
 
-    def of_time(self, k, time):
+    def of_time(self, k: int, time: np.datetime64) -> Propagation:
         """The states at time k alone (whose instant is `time`): the same
         arrays without the time axis, as at() gives them."""
         one = Propagation(self.sets, time, None, self.position[:, k], self.velocity[:, k],
-                          self.elements[:, k], self.status[:, k], self.gravity, self.mode,
+                          _part(self.elements, (slice(None), k)), self.status[:, k], self.gravity,
+                          self.mode,
                           self.frame, self.eop)
         if self._teme is not None:
             one._teme = (self._teme[0][:, k], self._teme[1][:, k])
@@ -104,7 +111,7 @@ class Propagation:
         times = day.shape[-1]
         return array.reshape(-1, times, array.shape[-1])
 
-    def instants(self):
+    def instants(self) -> np.ndarray:
         """The UTC instant of every point, datetime64[us]: (times,) when the
         sets share them (propagate(times), at()), (sets, times) for
         propagate(minutes=...)."""
@@ -131,7 +138,8 @@ class Propagation:
 
     # Frames.
 
-    def in_frame(self, frame, eop=None, *, jobs=None):
+    def in_frame(self, frame: str, eop: EopLike = None, *,
+                 jobs: Optional[int] = None) -> Propagation:
         """The same states in `frame` ("teme", "itrf", "j2000"), in new
         arrays, through Orv_tools_convert_frame. `eop` (an EarthOrientation
         or a finals file) is this result's own when None; ITRF uses it. An
@@ -155,17 +163,18 @@ class Propagation:
         TEME), or None when it does not hold them (an ITRF result)."""
         return (self.position, self.velocity) if self.frame == "teme" else self._teme
 
-    def _converted(self, code, eop, jobs, in_place):
+    def _converted(self, code, eop, jobs, in_place, target=None):
         """This result in the frame of `code`, converted from its TEME
         states where it holds them, so that every frame has the bits
         orv-tle gives. in_place: into this result's arrays, except for a
-        J2000 result, which keeps the TEME states beside its own."""
+        J2000 result, which keeps the TEME states beside its own; target:
+        into those (position, velocity) arrays."""
         teme = self._teme_states()
         source, source_code = (teme, 0) if teme is not None else \
             ((self.position, self.velocity), _geometry.frame_code(self.frame))
-        if in_place and code != _geometry.J2000:
+        if target is None and in_place and code != _geometry.J2000:
             target = (self.position, self.velocity)
-        else:
+        elif target is None:
             target = (np.empty_like(self.position), np.empty_like(self.velocity))
         if code == source_code:
             if target[0] is not source[0]:
@@ -191,7 +200,7 @@ class Propagation:
 
     # The ground point and the observer's sky.
 
-    def geodetic(self, *, jobs=None):
+    def geodetic(self, *, jobs: Optional[int] = None) -> Geodetic:
         """Geodetic coordinates on WGS-84 of every position: Geodetic(lat,
         lon, height), arrays shaped as `status`: latitude in degrees,
         longitude in degrees east in (-180, 180], height above the
@@ -205,7 +214,7 @@ class Propagation:
         return Geodetic(*self._with_nan(_angles.degrees(host, lat),
                                         _angles.degrees_180(host, lon), height))
 
-    def look_angles(self, observer, *, jobs=None):
+    def look_angles(self, observer: Observer, *, jobs: Optional[int] = None) -> LookAngles:
         """Where every satellite stands in the sky of `observer`, (latitude
         deg, longitude deg east, height m above WGS-84), fixed on the
         Earth: LookAngles(az, el, range, range_rate), arrays shaped as
@@ -222,7 +231,8 @@ class Propagation:
         return LookAngles(*self._with_nan(_angles.degrees_0_360(host, az),
                                           _angles.degrees(host, el), distance, rate))
 
-    def plot_ground_track(self, ax=None, *, coastlines=True, jobs=None):
+    def plot_ground_track(self, ax: Any = None, *, coastlines: bool = True,
+                          jobs: Optional[int] = None) -> Any:
         """Draws every set's ground track with matplotlib (needed only
         here) and returns the axes: longitude against latitude in degrees
         over the whole Earth, the host library's shores (GSHHG, when the
@@ -234,9 +244,18 @@ class Propagation:
         from . import _plot
         return _plot.ground_track(self, ax, coast=coastlines, jobs=jobs)
 
+    def to_pandas(self) -> Any:
+        """The states as a pandas DataFrame, a row per point (each set's
+        times in turn): set (its index in the sets propagated), catalog,
+        name, time (UTC, datetime64[us]), minutes (for minutes since each
+        epoch), x, y, z (m), vx, vy, vz (m/s) in `frame` (also in the
+        frame's attrs), the osculating elements a (m), e, i, argp, raan, m
+        (rad) when the result holds them, status. Needs pandas."""
+        return _pandas.of_propagation(self)
+
     # astropy.
 
-    def to_astropy(self):
+    def to_astropy(self) -> Any:
         """The states as astropy.coordinates.TEME coordinates: a
         CartesianRepresentation (m) with its CartesianDifferential (m/s),
         shaped as `status`, with obstime the astropy.time.Time (scale
@@ -265,6 +284,11 @@ class Propagation:
                                                  differentials=differential, copy=False)
         obstime = Time(self.instants(), scale="utc")
         return TEME(representation, obstime=obstime)
+
+
+def _part(array, key):
+    """array[key], None for None (a result without its elements)."""
+    return None if array is None else array[key]
 
 
 def _eop_name(eop):

@@ -1,12 +1,19 @@
 """Element sets read by the host library: read(), parse(), ElementSets."""
 
+from __future__ import annotations
+
 import ctypes
 import os
+from typing import IO, Any, Iterator, Mapping, Optional, Sequence, Union
 
 import numpy as np
 
-from . import _geometry, _host, _library, _limits, _passes, _time, _transport
+from . import (_geometry, _host, _library, _limits, _lookup, _outputs, _pandas, _passes, _stale,
+               _time, _transport)
+from ._passes import Passes
 from ._propagation import Propagation, earth_orientation
+from ._types import (Code, EopLike, LibraryLike, MinutesLike, Observer, Outputs, Path,
+                     TimeLike)
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
 FORMAT_CODES = {None: 0, "auto": 0, "tle": 1, "json": 2, "csv": 3, "xml": 4, "kvn": 5}
@@ -34,7 +41,7 @@ class ReadError(ValueError):
     or the one reason why nothing was read.
     """
 
-    def __init__(self, messages):
+    def __init__(self, messages: Sequence[str]) -> None:
         self.messages = list(messages)
         super().__init__(self.messages)
 
@@ -56,7 +63,8 @@ def _check_errors(errors):
         raise ValueError("errors %r: expected 'raise' or 'collect'" % (errors,))
 
 
-def read(path_or_file, format=None, strict=False, errors="raise", library=None):
+def read(path_or_file: Union[Path, IO], format: Optional[str] = None, strict: bool = False,
+         errors: str = "raise", library: LibraryLike = None) -> ElementSets:
     """Reads every element set of a file.
 
     path_or_file  a path, or an open file (its whole content is read; its
@@ -93,7 +101,9 @@ def read(path_or_file, format=None, strict=False, errors="raise", library=None):
     return _outcome(lib, status, handle, message, errors)
 
 
-def parse(text, format=None, strict=False, errors="raise", source=None, library=None):
+def parse(text: Union[str, bytes], format: Optional[str] = None, strict: bool = False,
+          errors: str = "raise", source: Optional[str] = None,
+          library: LibraryLike = None) -> ElementSets:
     """Reads every element set of `text` (str, or bytes in UTF-8); `source`
     names it in messages ("<text>" when None). Otherwise as read()."""
     code = _format_code(format)
@@ -153,10 +163,11 @@ class ElementSets:
 
     len(sets), sets[k] (an ElementSet), sets[1:5], sets[mask], sets[[0, 3]]
     and iteration behave as for a sequence; select(catalog) picks sets by
-    catalogue number.
+    catalogue number; sets["NAME"], by_name and by_catalog select one set
+    by name or number; sets + others (or orv_tle.concatenate) joins them.
     """
 
-    def __init__(self, library, handle):
+    def __init__(self, library: _library.Library, handle: _host.SetsHandle) -> None:
         self._library = library
         self._handle = handle
         host, address = handle.host, handle.address
@@ -180,15 +191,16 @@ class ElementSets:
             setattr(self, key, _read_only(array))
         self.errors = [_host.text_of(host.sets_error(address, k))
                        for k in range(host.sets_error_count(address))]
+        self._by_name = self._by_catalog = None
 
     def __reduce__(self):
         # Pickled as its arrays, rebuilt by the host library where unpickled.
         return _transport.element_sets, (_transport.sets_state(self),)
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.catalog)
 
-    def __iter__(self):
+    def __iter__(self) -> Iterator[ElementSet]:
         return (ElementSet(self, k) for k in range(len(self)))
 
     def __repr__(self):
@@ -197,7 +209,9 @@ class ElementSets:
         more = ", ..." if len(self) > 3 else ""
         return "<ElementSets: %d sets (%s%s)>" % (len(self), shown, more)
 
-    def __getitem__(self, key):
+    def __getitem__(self, key: Any) -> Union[ElementSet, ElementSets]:
+        if isinstance(key, str):
+            return self.by_name[key]
         if isinstance(key, (int, np.integer)) and not isinstance(key, (bool, np.bool_)):
             k = int(key)
             if not -len(self) <= k < len(self):
@@ -205,7 +219,37 @@ class ElementSets:
             return ElementSet(self, k % len(self))
         return self._select(np.arange(len(self))[key])
 
-    def select(self, catalog):
+    @property
+    def by_name(self) -> Mapping[str, ElementSet]:
+        """The sets by object name: by_name["ORV-LEO 1"] (also sets["ORV-LEO 1"])
+        is the ElementSet of the first set of that name; KeyError naming a
+        name no set has."""
+        if self._by_name is None:
+            self._by_name = _lookup.SetsByKey(self, "name", "name")
+        return self._by_name
+
+    @property
+    def by_catalog(self) -> Mapping[int, ElementSet]:
+        """The sets by catalogue number: by_catalog[25544] is the ElementSet
+        of the first set of that number; KeyError naming a number no set
+        has."""
+        if self._by_catalog is None:
+            self._by_catalog = _lookup.SetsByKey(self, "catalog", "catalogue number")
+        return self._by_catalog
+
+    def __add__(self, other: Union[ElementSets, ElementSet]) -> ElementSets:
+        if not isinstance(other, (ElementSets, ElementSet)):
+            return NotImplemented
+        return _lookup.concatenate([self, other])
+
+    def to_pandas(self) -> Any:
+        """The sets as a pandas DataFrame, a row per set, of the columns
+        catalog, name, designator, epoch_utc, epoch_day, epoch_fraction,
+        epoch, ecc, incl, argp, raan, mean_anomaly, mean_motion, bstar,
+        line (units as the attributes). Needs pandas."""
+        return _pandas.of_sets(self, COLUMNS)
+
+    def select(self, catalog: Union[int, Sequence[int], np.ndarray]) -> ElementSets:
         """The sets whose catalogue number is `catalog` (a number or
         several), in input order."""
         wanted = np.atleast_1d(np.asarray(catalog, dtype=np.int64))
@@ -220,8 +264,11 @@ class ElementSets:
             raise MemoryError("the host library could not select %d element sets" % index.size)
         return ElementSets(self._library, _host.SetsHandle(host, selected.value))
 
-    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", jobs=None,
-                  frame="teme", eop=None):
+    def propagate(self, times: Optional[TimeLike] = None, *,
+                  minutes: Optional[MinutesLike] = None, gravity: Code = "wgs72",
+                  mode: Code = "i", jobs: Optional[int] = None, frame: str = "teme",
+                  eop: EopLike = None, elements: bool = True,
+                  out: Optional[Outputs] = None) -> Propagation:
         """Every set at the same times, through the host library's threads.
 
         times     UTC instants shared by every set, 1-D: numpy.datetime64
@@ -239,6 +286,16 @@ class ElementSets:
         eop       Earth orientation for ITRF: an EarthOrientation, or the
                   path of an IERS finals file; None: UT1 = UTC and no
                   polar motion (some 400 m on the ground)
+        elements  False: leave out the osculating elements (half of the
+                  memory of a result): its elements are None
+        out       arrays the caller allocated, written in place and held
+                  by the result: a tuple (position, velocity, elements,
+                  status) of float64 (sets, times, 3), (sets, times, 3),
+                  (sets, times, 6) and int32 (sets, times), C-contiguous,
+                  writeable, apart from one another; elements None with
+                  elements=False. Other arrays raise TypeError or
+                  ValueError before anything is written. A J2000 result
+                  still allocates its TEME states (it keeps them).
 
         Returns a Propagation with position and velocity (sets, times, 3) in
         m and m/s, elements (sets, times, 6) and status (sets, times); a
@@ -259,8 +316,11 @@ class ElementSets:
         gravity_code = _library._gravity_code(gravity)
         mode_code = _library._mode_code(mode)
         host = self._handle.host
-        # Position, velocity, elements and status; J2000 keeps the TEME states too.
-        point_bytes = 12 * 8 + 4 + (6 * 8 if frame_code == _geometry.J2000 else 0)
+        if not isinstance(elements, (bool, np.bool_)):
+            raise TypeError("elements %r: expected True or False" % (elements,))
+        # Position, velocity, elements and status allocated; J2000 keeps the TEME states too.
+        point_bytes = (0 if out is not None else 6 * 8 + 4 + (6 * 8 if elements else 0)) + \
+            (6 * 8 if frame_code == _geometry.J2000 else 0)
         given = np.shape(times if minutes is None else minutes)
         if len(given) == 1:  # sized before the times are converted
             _limits.check_size("propagate", len(self) * given[0], point_bytes)
@@ -268,21 +328,28 @@ class ElementSets:
             offsets = _time.as_minutes(minutes)
             count, instants = self._times_count("minutes", offsets), None
             self._check_minutes_span(offsets)
+            _stale.warn_minutes(self, offsets)
         else:
             instants = np.atleast_1d(_time.as_datetime64(times, host))
             count = self._times_count("times", instants)
             day, second = _time.utc_pairs(instants)
+            if count:
+                first, last = np.argmin(instants), np.argmax(instants)
+                _stale.warn_window(self, day[first], second[first], day[last], second[last])
         shape = (len(self), count)
         _limits.check_size("propagate", len(self) * count, point_bytes)
-        pos, vel = np.empty(shape + (3,)), np.empty(shape + (3,))
-        elements = np.empty(shape + (6,))
-        status = np.empty(shape, dtype=np.int32)
+        if out is not None:
+            pos, vel, osculating, status = _outputs.checked(out, shape, bool(elements))
+        else:
+            pos, vel = np.empty(shape + (3,)), np.empty(shape + (3,))
+            osculating = np.empty(shape + (6,)) if elements else None
+            status = np.empty(shape, dtype=np.int32)
         message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
 
         def call(sets, first_time, time_count, first_point, points):
             threads = jobs if points >= THREAD_POINTS else 1
             outputs = (pos.ctypes.data + 24 * first_point, vel.ctypes.data + 24 * first_point,
-                       elements.ctypes.data + 48 * first_point,
+                       None if osculating is None else osculating.ctypes.data + 48 * first_point,
                        status.ctypes.data + 4 * first_point)
             if instants is None:
                 result = host.propagate_minutes(
@@ -302,8 +369,13 @@ class ElementSets:
         else:
             _limits.beside(lambda cancel: self._in_short_calls(count, call, cancel))
         teme = Propagation(self, instants, None if minutes is None else offsets, pos, vel,
-                           elements, status, gravity, mode, "teme", eop)
-        return teme._converted(frame_code, eop, None if jobs == 0 else jobs, in_place=True)
+                           osculating, status, gravity, mode, "teme", eop)
+        jobs = None if jobs == 0 else jobs
+        if out is not None and frame_code == _geometry.J2000:
+            # The caller's arrays get the J2000 states, the result keeps the TEME ones.
+            teme = teme._copy(pos.copy(), vel.copy(), "teme", eop)
+            return teme._converted(frame_code, eop, jobs, in_place=False, target=(pos, vel))
+        return teme._converted(frame_code, eop, jobs, in_place=True)
 
     def _in_short_calls(self, count, call, cancel):
         """call(sets handle, first time, time count, first point, points) over every
@@ -372,7 +444,8 @@ class ElementSets:
             raise ValueError("%s: expected a 1-D array, got shape %s" % (what, times.shape))
         return times.size
 
-    def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
+    def at(self, time: TimeLike, *, gravity: Code = "wgs72", mode: Code = "i",
+           frame: str = "teme", eop: EopLike = None) -> Propagation:
         """Every set at one UTC instant `time` (as for propagate): the
         states of propagate([time]), bit for bit, without the time axis;
         frame and eop as for propagate.
@@ -388,8 +461,9 @@ class ElementSets:
                               eop=eop)
         return grid.of_time(0, instant)
 
-    def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
-               eop=None, jobs=None):
+    def passes(self, observer: Observer, start: TimeLike, stop: TimeLike,
+               min_elevation: float = 0.0, *, gravity: Code = "wgs72", mode: Code = "i",
+               eop: EopLike = None, jobs: Optional[int] = None) -> Passes:
         """Every pass of every set over `observer` between the UTC instants
         `start` and `stop` (as for propagate), as orv-tle --passes lists
         them, through the host library's search (Orv_tools_find_passes).
@@ -410,6 +484,14 @@ class ElementSets:
         return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
                             earth_orientation(eop, self._library), jobs)
 
+    def events(self, observer: Observer, start: TimeLike, stop: TimeLike,
+               min_elevation: float = 0.0, *, gravity: Code = "wgs72", mode: Code = "i",
+               eop: EopLike = None, jobs: Optional[int] = None) -> np.recarray:
+        """The rises, culminations and sets of every pass (arguments as for
+        passes) in one list in time order: passes(...).events()."""
+        return self.passes(observer, start, stop, min_elevation, gravity=gravity, mode=mode,
+                           eop=eop, jobs=jobs).events()
+
 
 class ElementSet:
     """Element set k of an ElementSets: the same names, as scalars (see
@@ -417,7 +499,7 @@ class ElementSet:
 
     __slots__ = ("_sets", "_index")
 
-    def __init__(self, sets, index):
+    def __init__(self, sets: ElementSets, index: int) -> None:
         self._sets = sets
         self._index = index
 
@@ -428,26 +510,40 @@ class ElementSet:
     def _alone(self):
         return self._sets[self._index:self._index + 1]
 
-    def propagate(self, times=None, *, minutes=None, gravity="wgs72", mode="i", frame="teme",
-                  eop=None):
-        """As ElementSets.propagate: position (times, 3) and so on."""
-        return self._alone().propagate(times, minutes=minutes, gravity=gravity, mode=mode,
-                                       jobs=1, frame=frame, eop=eop).of_set(0)
+    def propagate(self, times: Optional[TimeLike] = None, *,
+                  minutes: Optional[MinutesLike] = None, gravity: Code = "wgs72",
+                  mode: Code = "i", frame: str = "teme", eop: EopLike = None,
+                  elements: bool = True, out: Optional[Outputs] = None) -> Propagation:
+        """As ElementSets.propagate: position (times, 3) and so on (and the
+        arrays of out= without the set axis)."""
+        given = out
+        if isinstance(out, (tuple, list)):
+            out = tuple(a[None] if isinstance(a, np.ndarray) else a for a in out)
+        alone = self._alone().propagate(times, minutes=minutes, gravity=gravity, mode=mode,
+                                        jobs=1, frame=frame, eop=eop, elements=elements,
+                                        out=out).of_set(0)
+        if given is not None:  # the caller's own arrays, which hold the states
+            alone.position, alone.velocity, alone.elements, alone.status = given
+        return alone
 
-    def at(self, time, *, gravity="wgs72", mode="i", frame="teme", eop=None):
+    def at(self, time: TimeLike, *, gravity: Code = "wgs72", mode: Code = "i",
+           frame: str = "teme", eop: EopLike = None) -> Propagation:
         """As ElementSets.at: position (3,) and so on."""
         return self._alone().at(time, gravity=gravity, mode=mode, frame=frame,
                                 eop=eop).of_set(0)
 
-    def passes(self, observer, start, stop, min_elevation=0.0, *, gravity="wgs72", mode="i",
-               eop=None):
+    def passes(self, observer: Observer, start: TimeLike, stop: TimeLike,
+               min_elevation: float = 0.0, *, gravity: Code = "wgs72", mode: Code = "i",
+               eop: EopLike = None) -> Passes:
         """As ElementSets.passes, for this set."""
         return self._alone().passes(observer, start, stop, min_elevation, gravity=gravity,
                                     mode=mode, eop=eop, jobs=1)
 
 
 def _column(name):
-    return property(lambda self: getattr(self._sets, name)[self._index])
+    def value(self) -> Any:
+        return getattr(self._sets, name)[self._index]
+    return property(value)
 
 
 for _name in COLUMNS:

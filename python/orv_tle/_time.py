@@ -19,7 +19,7 @@ import datetime
 
 import numpy as np
 
-from . import _host
+from . import _astropy, _host
 
 SECONDS_PER_DAY = 86400
 
@@ -39,7 +39,8 @@ FIRST_YEAR, LAST_YEAR = 0, 9999
 _FIRST_SECOND = -62167219200
 _END_SECOND = 253402300800
 
-TIME_KINDS = ("numpy.datetime64 (any unit), datetime.datetime (naive: UTC) or ISO 8601 text")
+TIME_KINDS = ("numpy.datetime64 (any unit), datetime.datetime (naive: UTC), ISO 8601 text or "
+              "astropy.time.Time")
 MINUTE_KINDS = "numbers (minutes) or numpy.timedelta64 / datetime.timedelta (by their own unit)"
 
 _I64 = np.iinfo(np.int64)
@@ -113,6 +114,8 @@ def as_datetime64(times, host, what="times"):
     a datetime64 array; TypeError for any other kind (numbers among them),
     ValueError for NaT, a text that is no date-time or an instant outside
     the years 0000 to 9999. `what` names the argument in messages."""
+    if _astropy.is_time(times):
+        return _checked(_astropy.time_as_datetime64(times, what), what)
     if isinstance(times, (str, bytes, datetime.datetime, np.datetime64)):
         t = np.array(times, dtype=object if isinstance(times, datetime.datetime) else None)
     else:

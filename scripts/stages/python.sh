@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Python package as a user installs it: a fresh virtual environment of
-# the system's Python (numpy, pytest and the optional astropy from Debian),
+# the system's Python (numpy, pytest and the optional astropy and pandas from Debian),
 # `pip install ./python` with no package index, and the package's pytest
 # suite run from a folder outside the source tree with no ORV_TLE_* variable
 # set. The suite compares with orv-tle, built here in build-python. ERFA
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 
 ensure_packages build-essential cmake ninja-build pkg-config nlohmann-json3-dev libpugixml-dev \
   liberfa-dev python3-venv python3-pip python3-numpy python3-pytest python3-astropy \
-  python3-dask python3-distributed
+  python3-dask python3-distributed python3-pandas
 
 root=$(pwd)
 build=build-python

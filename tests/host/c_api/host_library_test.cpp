@@ -234,6 +234,88 @@ TEST(HostLibraryRead, SetsMadeFromTheirValuesAreTheSetsRead)
     Orv_tools_sets_free(sets);
 }
 
+TEST(HostLibraryRead, JoinHoldsEveryPartInTurn)
+{
+    Orv_tools_sets* sets = parse(k_tle, ORV_TOOLS_FORMAT_AUTO, 0, ORV_TOOLS_REJECTED);
+    const int64_t second[1] = {1};
+    Orv_tools_sets* last = nullptr;
+    ASSERT_EQ(Orv_tools_sets_select(sets, second, 1, &last), ORV_TOOLS_OK);
+    const Orv_tools_sets* parts[3] = {last, sets, last};
+    Orv_tools_sets* joined = nullptr;
+    ASSERT_EQ(Orv_tools_sets_join(parts, 3, &joined), ORV_TOOLS_OK);
+    ASSERT_EQ(Orv_tools_sets_count(joined), 4);
+    int64_t catalog[4];
+    Orv_tools_sets_catalogs(joined, catalog);
+    EXPECT_EQ(catalog[0], 90003);
+    EXPECT_EQ(catalog[1], 90001);
+    EXPECT_EQ(catalog[2], 90003);
+    EXPECT_EQ(catalog[3], 90003);
+    EXPECT_STREQ(Orv_tools_sets_name(joined, 3), "ORV-HEO 3");
+    EXPECT_EQ(Orv_tools_sets_line(joined, 0), 8);
+    EXPECT_EQ(Orv_tools_sets_error_count(joined), 0);
+    Orv_tools_sets_free(joined);
+
+    joined = reinterpret_cast<Orv_tools_sets*>(&joined);
+    EXPECT_EQ(Orv_tools_sets_join(parts, 0, &joined), ORV_TOOLS_OK);
+    EXPECT_EQ(Orv_tools_sets_count(joined), 0);
+    Orv_tools_sets_free(joined);
+    const Orv_tools_sets* missing[2] = {sets, nullptr};
+    EXPECT_EQ(Orv_tools_sets_join(missing, 2, &joined), ORV_TOOLS_FAILED);
+    EXPECT_EQ(joined, nullptr);
+    EXPECT_EQ(Orv_tools_sets_join(parts, -1, &joined), ORV_TOOLS_FAILED);
+    Orv_tools_sets_free(last);
+    Orv_tools_sets_free(sets);
+}
+
+// The age of a window's use of each set is its farthest instant from the
+// epoch, on either side; a set is stale beyond 14 days, not at them.
+TEST(HostLibraryRead, StaleSetsAreThoseUsedMoreThanFourteenDaysFromTheirEpoch)
+{
+    Orv_tools_sets* sets = parse(k_tle, ORV_TOOLS_FORMAT_AUTO, 0, ORV_TOOLS_REJECTED);
+    ASSERT_EQ(Orv_tools_sets_count(sets), 2);
+    EXPECT_EQ(Orv_tools_stale_days(), 14.0);
+    // The epochs: 2026-12-21T06:00Z, day 28113 and 21600 s.
+    const struct {
+        int64_t start_day;
+        double start_second;
+        int64_t stop_day;
+        double stop_second;
+        double age;
+        int64_t stale;
+    } cases[] = {{28113, 21600.0, 28114, 21600.0, 1.0, 0},
+                 {28113, 21600.0, 28127, 21600.0, 14.0, 0},
+                 {28113, 21600.0, 28127, 21601.0, 14.0 + 1.0 / 86400.0, 2},
+                 {28093, 21600.0, 28113, 0.0, 20.0, 2},
+                 {28100, 0.0, 28101, 0.0, 13.25, 0}};
+    for (const auto& c : cases) {
+        double days[2] = {-1.0, -1.0};
+        int64_t stale = -1;
+        char message[256] = "";
+        ASSERT_EQ(Orv_tools_sets_stale(sets, c.start_day, c.start_second, c.stop_day,
+                                       c.stop_second, days, &stale, message, sizeof message),
+                  ORV_TOOLS_OK)
+            << message;
+        EXPECT_DOUBLE_EQ(days[0], c.age);
+        EXPECT_DOUBLE_EQ(days[1], c.age);
+        EXPECT_EQ(stale, c.stale) << c.start_day << " to " << c.stop_day;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int64_t stale = -1;
+    char message[256] = "";
+    EXPECT_EQ(Orv_tools_sets_stale(sets, INT64_MIN, 0.0, 28114, 0.0, nullptr, &stale, message,
+                                   sizeof message),
+              ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("start_day"), std::string::npos) << message;
+    EXPECT_EQ(Orv_tools_sets_stale(sets, 28113, nan, 28114, 0.0, nullptr, &stale, message,
+                                   sizeof message),
+              ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_sets_stale(nullptr, 28113, 0.0, 28114, 0.0, nullptr, &stale, message,
+                                   sizeof message),
+              ORV_TOOLS_FAILED);
+    EXPECT_EQ(stale, -1);
+    Orv_tools_sets_free(sets);
+}
+
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
 {
     Orv_tools_sets* sets = reinterpret_cast<Orv_tools_sets*>(&sets);
