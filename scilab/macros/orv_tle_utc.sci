@@ -25,7 +25,9 @@ function utc = orv_tle_utc(day, second)
         error(msprintf("%s: Wrong size for input argument #2 (second): 1 or %d values expected (as day, #1), %d given.", ..
             fname, size(day, 2), size(second, 2)));
     end
-    orv_tle_check_finite(fname, day, 1, "day", "days");
-    orv_tle_check_finite(fname, second, 2, "second", "seconds");
+    // NaN is an instant not known (as a pass without its rise); the
+    // functions that take instants refuse it, orv_tle_utc_text gives "".
+    orv_tle_check_finite(fname, day(~isnan(day)), 1, "day", "days or NaN");
+    orv_tle_check_finite(fname, second(~isnan(second)), 2, "second", "seconds or NaN");
     utc = orv_tle_instants(day, second);
 endfunction

@@ -25,6 +25,10 @@ trap 'rm -f "$log"' EXIT
 passed=0
 failed=0
 scilab-cli -nb -quit -e 'v = getversion("scilab"); mprintf("Scilab %d.%d.%d\n", v(1), v(2), v(3));' </dev/null
+# The module's functions compiled once (into paths git ignores); the tree
+# must stay as it was, but for them.
+scilab-cli -nb -quit -e "exec('$source_dir/scilab/builder.sce', -1);" </dev/null >"$log" 2>&1 ||
+  { sed 's/^/    /' "$log"; echo "scilab: the builder failed"; exit 1; }
 for test in scilab/tests/unit_tests/*.tst; do
   name=$(basename "$test" .tst)
   if timeout 300 scilab-cli -nb -quit \
