@@ -13,7 +13,7 @@ docbook = ["db", "http://docbook.org/ns/docbook"];
 
 macros = listfiles(fullfile(module_dir, "macros", "orv_tle_*.sci"));
 [_, names] = fileparts(macros);
-functions = gsort(names(names <> "orv_tle_checks" & names <> "orv_tle_units"), "g", "i");
+functions = gsort(names, "g", "i");
 pages = listfiles(fullfile(module_dir, "help", "en_US", "*.xml"));
 [_, page_names] = fileparts(pages);
 assert_checkequal(gsort(page_names, "g", "i"), functions);

@@ -50,19 +50,48 @@ exec(loader, -1);
 assert_checkequal(size(orv_tle_read(fullfile(source_dir, "examples", "catalogue.tle")).epoch), [1, 4]);
 assert_checkequal(orv_tle_libraries(), core);
 
+// The functions are a library; the helpers they share are not among the
+// user's names (each function loads their library for its own call).
+assert_checkequal(typeof(orv_tlelib), "library");
+helpers = listfiles(fullfile(source_dir, "scilab", "macros", "internal", "*.sci"));
+[_, helpers] = fileparts(helpers);
+assert_checktrue(size(helpers, "*") > 20);
+for name = helpers'
+    assert_checkfalse(isdef(name));
+end
+assert_checkfalse(isdef("orv_tle_internallib"));
+
 // Nothing found: the error says what to set and every path tried. A copy
 // of the module has no build tree beside it.
 copy = fullfile(TMPDIR, "module");
 mkdir(copy);
-copyfile(fullfile(source_dir, "scilab", "loader.sce"), copy);
+copyfile(fullfile(source_dir, "scilab"), copy);
 setenv("ORV_TLE_LIBRARY_DIR", "");
 orv_tle_library_dir = fullfile(TMPDIR, "nowhere");
 message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
 assert_checktrue(strindex(message, "orv_tle loader: libOrv_tle and libOrv_tle_tools not found; set orv_tle_library_dir or ORV_TLE_LIBRARY_DIR to their directory. Tried:") == 1);
 assert_checktrue(strindex(message, fullfile(TMPDIR, "nowhere", "libOrv_tle" + ext)) <> []);
 assert_checktrue(strindex(message, fullfile(copy, "..", "build", "src", "libOrv_tle" + ext)) <> []);
+// An installed module names its library directory in etc/orv_tle_library_dir,
+// relative to the module.
+mputl(fullfile("..", "..", "nowhere_installed"), fullfile(copy, "etc", "orv_tle_library_dir"));
+message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
+assert_checktrue(strindex(message, fullfile(copy, "..", "..", "nowhere_installed", "libOrv_tle" + ext)) <> []);
 clear orv_tle_library_dir;
 setenv("ORV_TLE_LIBRARY_DIR", build_dir);
+// A module not built says how to build it.
+deletefile(fullfile(copy, "macros", "lib"));
+message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
+assert_checkequal(message, msprintf("orv_tle loader: the functions of %s are not built; exec(""%s"", -1) first.", ..
+    copy, fullfile(copy, "builder.sce")));
+
+// Quit undoes the start: the libraries unlinked, the functions gone; the
+// loader brings them back.
+exec(fullfile(source_dir, "scilab", "etc", "orv_tle.quit"), -1);
+assert_checkfalse(c_link("Orv_tle_sgp4") | c_link("Orv_tools_read_count"));
+assert_checkfalse(isdef("orv_tlelib") | isdef("orv_tle_libraries") | isdef("orv_tle_sgp4"));
+exec(loader, -1);
+assert_checkequal(orv_tle_getconst(84), radius);
 
 // A function whose library is unlinked says so.
 [linked, id] = c_link("Orv_tle_sgp4");
