@@ -425,7 +425,7 @@ ORV_TOOLS_API void Orv_tools_read_arrays(const char *path, const int32_t *format
  *                                      be NULL otherwise)
  *   11 jobs           int32       in   threads: 0 as many as the process may
  *                                      use, 1 none
- *   16 message_size   int32       in   bytes at `message`; <= 0: no message
+ *   17 message_size   int32       in   bytes at `message`; <= 0: no message
  * Returned (set-major: set s, time t at s*T + t):
  *   12 pos            double[3*S*T]  out  m, TEME
  *   13 vel            double[3*S*T]  out  m/s, TEME
@@ -435,7 +435,7 @@ ORV_TOOLS_API void Orv_tools_read_arrays(const char *path, const int32_t *format
  *                                         that is not the epoch's, an instant
  *                                         that is no date, a library that
  *                                         cannot be loaded)
- *   17 message        char[]         out  on failure, why
+ *   16 message        char[]         out  on failure, why
  *
  * Notes:
  *   1. Every value equals that of the handle forms for the sets read from

@@ -6,7 +6,7 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 4, 8);
     orv_tle_check_linked(fname, "Orv_tools_passes_split_epoch");
-    [elements, split] = orv_tle_passes_sets(fname, sets);
+    [elements, split] = orv_tle_check_sets(fname, sets);
     place = orv_tle_check_observer(fname, observer, 2, "observer");
     from = orv_tle_check_instant(fname, start, 3, "start");
     to = orv_tle_check_instant(fname, stop, 4, "stop");

@@ -1,7 +1,8 @@
-// The element sets of orv_tle_passes: the columns of its elements (8xn)
-// and of its epochs split into day and fraction (2xn), from a struct as
-// orv_tle_read gives, or from a real matrix of a column per set.
-function [elements, split] = orv_tle_passes_sets(fname, sets)
+// The element sets of orv_tle_passes and orv_tle_propagate: the columns
+// of their elements (8xn) and of their epochs split into day and fraction
+// (2xn), from a struct as orv_tle_read gives, or from a real matrix of a
+// column per set.
+function [elements, split] = orv_tle_check_sets(fname, sets)
     names = ["epoch", "ecc", "incl", "argp", "raan", "mean_anomaly", "mean_motion", "bstar"];
     if typeof(sets) == "st" then
         if size(sets, "*") <> 1 | ~and(isfield(sets, names)) then
