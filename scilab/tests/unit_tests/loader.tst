@@ -79,11 +79,21 @@ message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
 assert_checktrue(strindex(message, fullfile(copy, "..", "..", "nowhere_installed", "libOrv_tle" + ext)) <> []);
 clear orv_tle_library_dir;
 setenv("ORV_TLE_LIBRARY_DIR", build_dir);
-// A module not built says how to build it.
+// A module not built (a checkout, an installed folder not writable) has
+// its functions compiled in a copy, and says so; the module is untouched.
 deletefile(fullfile(copy, "macros", "lib"));
-message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
-assert_checkequal(message, msprintf("orv_tle loader: the functions of %s are not built; exec(""%s"", -1) first.", ..
-    copy, fullfile(copy, "builder.sce")));
+deletefile(fullfile(copy, "etc", "orv_tle_library_dir"));
+diary(log);
+exec(fullfile(copy, "loader.sce"), -1);
+diary(log, "close");
+printed = mgetl(log);
+assert_checktrue(grep(printed, msprintf("orv_tle: the functions of %s compiled into %s", copy, ..
+    fullfile(TMPDIR, "orv_tle_macros"))) <> []);
+assert_checkfalse(isfile(fullfile(copy, "macros", "lib")));
+assert_checkequal(string(orv_tlelib)(1), fullfile(TMPDIR, "orv_tle_macros"));
+assert_checkequal(orv_tle_getconst(84), radius);
+assert_checkequal(orv_tle_utc_text(orv_tle_utc(28113, 0)), "2026-12-21T00:00:00.000Z");
+exec(loader, -1);
 
 // Quit undoes the start: the libraries unlinked, the functions gone; the
 // loader brings them back.
