@@ -54,7 +54,7 @@ assert_checkequal(orv_tle_libraries(), core);
 // user's names (each function loads their library for its own call).
 assert_checkequal(typeof(orv_tlelib), "library");
 helpers = listfiles(fullfile(source_dir, "scilab", "macros", "internal", "*.sci"));
-[_, helpers] = fileparts(helpers);
+[folder, helpers] = fileparts(helpers);
 assert_checktrue(size(helpers, "*") > 20);
 for name = helpers'
     assert_checkfalse(isdef(name));
@@ -79,6 +79,12 @@ message = error_of("exec(fullfile(copy, ""loader.sce""), -1)");
 assert_checktrue(strindex(message, fullfile(copy, "..", "..", "nowhere_installed", "libOrv_tle" + ext)) <> []);
 clear orv_tle_library_dir;
 setenv("ORV_TLE_LIBRARY_DIR", build_dir);
+// Scilab's tbx_make builds it as builder.sce does.
+deletefile(fullfile(copy, "macros", "lib"));
+deletefile(fullfile(copy, "macros", "internal", "lib"));
+tbx_make(copy);
+assert_checktrue(isfile(fullfile(copy, "macros", "lib")) & isfile(fullfile(copy, "macros", "internal", "lib")));
+
 // A module not built (a checkout, an installed folder not writable) has
 // its functions compiled in a copy, and says so; the module is untouched.
 deletefile(fullfile(copy, "macros", "lib"));
