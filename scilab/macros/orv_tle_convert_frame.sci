@@ -2,7 +2,6 @@
 // host library (help orv_tle_convert_frame).
 function [pos_out, vel_out] = orv_tle_convert_frame(from, to, utc, pos, vel, eop_file)
     fname = "orv_tle_convert_frame";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 5, 6);
     orv_tle_check_linked(fname, ["Orv_tools_convert_frame", "Orv_tools_eop_file_values"]);
     from_code = orv_tle_check_frame(fname, from, 1, "from");

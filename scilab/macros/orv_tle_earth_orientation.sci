@@ -2,7 +2,6 @@
 // through the host library (help orv_tle_earth_orientation).
 function [ut1_utc, xp, yp, lod] = orv_tle_earth_orientation(utc, eop_file)
     fname = "orv_tle_earth_orientation";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 2, 2);
     orv_tle_check_linked(fname, "Orv_tools_eop_file_values");
     [day, second] = orv_tle_check_utc(fname, utc, 1, "utc");

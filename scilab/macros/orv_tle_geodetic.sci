@@ -2,7 +2,6 @@
 // positions, through the host library (help orv_tle_geodetic).
 function [lat, lon, height] = orv_tle_geodetic(pos)
     fname = "orv_tle_geodetic";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 1, 1);
     orv_tle_check_linked(fname, "Orv_tools_geodetic");
     pos = orv_tle_check_states(fname, pos, 1, "pos");

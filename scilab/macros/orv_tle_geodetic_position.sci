@@ -2,7 +2,6 @@
 // WGS-84, through the host library (help orv_tle_geodetic_position).
 function pos = orv_tle_geodetic_position(lat, lon, height)
     fname = "orv_tle_geodetic_position";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 3, 3);
     orv_tle_check_linked(fname, "Orv_tools_geodetic_position");
     lat = orv_tle_check_row(fname, lat, 1, "lat");

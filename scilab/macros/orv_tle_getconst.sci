@@ -2,7 +2,6 @@
 // Constants of a gravity model, in SI units, from Orv_tle_getconst.
 function [radius, mu, j2, j3, j4] = orv_tle_getconst(gravity_code)
     fname = "orv_tle_getconst";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 1, 1);
     orv_tle_check_linked(fname, "Orv_tle_getconst");
     code = orv_tle_check_code(fname, gravity_code, 1, "gravity_code");

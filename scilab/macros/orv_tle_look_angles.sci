@@ -3,7 +3,6 @@
 // (help orv_tle_look_angles).
 function [az, el, range, range_rate] = orv_tle_look_angles(observer, pos, vel)
     fname = "orv_tle_look_angles";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 3, 3);
     orv_tle_check_linked(fname, "Orv_tools_look_angles");
     place = orv_tle_check_observer(fname, observer, 1, "observer");

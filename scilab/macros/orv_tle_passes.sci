@@ -3,7 +3,6 @@
 function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gravity_code, ..
     mode_code, eop_file)
     fname = "orv_tle_passes";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 4, 8);
     orv_tle_check_linked(fname, "Orv_tools_passes_split_epoch");
     [elements, split] = orv_tle_check_sets(fname, sets);

@@ -3,7 +3,6 @@
 // catalogue propagation (help orv_tle_propagate).
 function [pos, vel, point_status] = orv_tle_propagate(sets, times, gravity_code, mode_code)
     fname = "orv_tle_propagate";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 2, 4);
     orv_tle_check_linked(fname, "Orv_tools_propagate_split_epoch");
     [elements, split] = orv_tle_check_sets(fname, sets);

@@ -2,7 +2,6 @@
 // host library's by-address forms of reading (help orv_tle_read).
 function sets = orv_tle_read(path, format)
     fname = "orv_tle_read";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 1, 2);
     orv_tle_check_linked(fname, ["Orv_tools_read_count", "Orv_tools_read_arrays", ..
         "Orv_tools_read_epochs"]);

@@ -3,7 +3,6 @@
 function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, incl, argp, ..
     raan, mean_anomaly, mean_motion, bstar, time, gravity_code, mode_code)
     fname = "orv_tle_sgp4";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 12, 12);
     orv_tle_check_linked(fname, "Orv_tle_sgp4");
     init = orv_tle_check_choice(fname, init_mode, 1, "init_mode", [1, 2]);

@@ -2,7 +2,6 @@
 // library's ERFA (help orv_tle_tai_minus_utc).
 function tai_utc = orv_tle_tai_minus_utc(utc)
     fname = "orv_tle_tai_minus_utc";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 1, 1);
     orv_tle_check_linked(fname, "Orv_tools_tai_minus_utc");
     [day, second] = orv_tle_check_utc(fname, utc, 1, "utc");

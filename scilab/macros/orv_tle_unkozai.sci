@@ -2,7 +2,6 @@
 // Orv_tle_unkozai (help orv_tle_unkozai).
 function [a, n_brouwer] = orv_tle_unkozai(mean_motion, ecc, incl, gravity_code)
     fname = "orv_tle_unkozai";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 4, 4);
     orv_tle_check_linked(fname, "Orv_tle_unkozai");
     mean_motion = orv_tle_check_row(fname, mean_motion, 1, "mean_motion");

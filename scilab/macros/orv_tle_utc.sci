@@ -2,7 +2,6 @@
 // days since 1950 January 1 and seconds into the day (help orv_tle_utc).
 function utc = orv_tle_utc(day, second)
     fname = "orv_tle_utc";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 1, 2);
     if argn(2) == 1 then
         if type(day) <> 10 then

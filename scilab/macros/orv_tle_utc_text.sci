@@ -2,7 +2,6 @@
 // host library (help orv_tle_utc_text).
 function text = orv_tle_utc_text(utc)
     fname = "orv_tle_utc_text";
-    orv_tle_internallib = lib(fullfile(string(orv_tlelib)(1), "internal"));
     orv_tle_check_count(fname, argn(2), 1, 1);
     orv_tle_check_linked(fname, "Orv_tools_format_utc_lines");
     if typeof(utc) <> "orv_utc" then

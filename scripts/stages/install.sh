@@ -107,7 +107,7 @@ fi
 checks=5
 if command -v scilab-cli >/dev/null; then
   scilab_dir="$prefix/share/orv-tle/scilab"
-  [ -f "$scilab_dir/macros/lib" ] && [ -f "$scilab_dir/etc/orv_tle.start" ] ||
+  [ -f "$scilab_dir/build/macros/lib" ] && [ -f "$scilab_dir/etc/orv_tle.start" ] ||
     fail "no built Scilab module under $scilab_dir"
   (cd / && env -u ORV_TLE_LIBRARY_DIR scilab-cli -nb -quit -e "exec('$scilab_dir/loader.sce', -1); \
     [c, t] = orv_tle_libraries(); mprintf('core %s\ntools %s\n', fullpath(c), fullpath(t)); \

@@ -4,6 +4,16 @@
 // of a function whose library is not linked. ORV_TLE_LIBRARY_DIR names the
 // build tree, ORV_TLE_SOURCE_DIR the source tree.
 
+// The error of calling a helper of the module from here.
+function message = orv_tle_error_of_helper()
+    message = "";
+    try
+        orv_tle_check_real("f", 1, 1, "x");
+    catch
+        message = lasterror();
+    end
+endfunction
+
 function message = error_of(code)
     message = "";
     try
@@ -51,7 +61,7 @@ assert_checkequal(size(orv_tle_read(fullfile(source_dir, "examples", "catalogue.
 assert_checkequal(orv_tle_libraries(), core);
 
 // The functions are a library; the helpers they share are not among the
-// user's names (each function loads their library for its own call).
+// user's names (each is compiled, private, into every function's file).
 assert_checkequal(typeof(orv_tlelib), "library");
 helpers = listfiles(fullfile(source_dir, "scilab", "macros", "internal", "*.sci"));
 [folder, helpers] = fileparts(helpers);
@@ -59,7 +69,7 @@ assert_checktrue(size(helpers, "*") > 20);
 for name = helpers'
     assert_checkfalse(isdef(name));
 end
-assert_checkfalse(isdef("orv_tle_internallib"));
+assert_checkequal(orv_tle_error_of_helper(), "Undefined variable: orv_tle_check_real");
 
 // Nothing found: the error says what to set and every path tried. A copy
 // of the module has no build tree beside it.
@@ -80,22 +90,21 @@ assert_checktrue(strindex(message, fullfile(copy, "..", "..", "nowhere_installed
 clear orv_tle_library_dir;
 setenv("ORV_TLE_LIBRARY_DIR", build_dir);
 // Scilab's tbx_make builds it as builder.sce does.
-deletefile(fullfile(copy, "macros", "lib"));
-deletefile(fullfile(copy, "macros", "internal", "lib"));
+rmdir(fullfile(copy, "build"), "s");
 tbx_make(copy);
-assert_checktrue(isfile(fullfile(copy, "macros", "lib")) & isfile(fullfile(copy, "macros", "internal", "lib")));
+assert_checktrue(isfile(fullfile(copy, "build", "macros", "lib")));
 
 // A module not built (a checkout, an installed folder not writable) has
 // its functions compiled in a copy, and says so; the module is untouched.
-deletefile(fullfile(copy, "macros", "lib"));
+rmdir(fullfile(copy, "build"), "s");
 deletefile(fullfile(copy, "etc", "orv_tle_library_dir"));
 diary(log);
 exec(fullfile(copy, "loader.sce"), -1);
 diary(log, "close");
 printed = mgetl(log);
-assert_checktrue(grep(printed, msprintf("orv_tle: the functions of %s compiled into %s", copy, ..
-    fullfile(TMPDIR, "orv_tle_macros"))) <> []);
-assert_checkfalse(isfile(fullfile(copy, "macros", "lib")));
+assert_checktrue(grep(printed, msprintf("orv_tle: %s is not built (exec its builder.sce to build it in place)", ..
+    copy)) <> []);
+assert_checkfalse(isdir(fullfile(copy, "build")));
 assert_checkequal(string(orv_tlelib)(1), fullfile(TMPDIR, "orv_tle_macros"));
 assert_checkequal(orv_tle_getconst(84), radius);
 assert_checkequal(orv_tle_utc_text(orv_tle_utc(28113, 0)), "2026-12-21T00:00:00.000Z");
