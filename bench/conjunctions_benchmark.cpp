@@ -1,5 +1,5 @@
 // Conjunction screening of a generated catalogue shaped like the public one
-// (tests/tools/screening_catalogue.h), through the host library: the wall
+// (tests/command/screening_catalogue.h), through the host library: the wall
 // time of each stage, the events found and the peak memory of the process.
 //
 //   orv_tle_conjunctions_bench [--benchmark_filter=...]

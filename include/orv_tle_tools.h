@@ -472,6 +472,62 @@ ORV_TOOLS_API void Orv_tools_read_arrays(const char *path, const int32_t *format
                                          const int32_t *names_size, int32_t *status,
                                          char *message, const int32_t *message_size);
 
+/*
+ * Orv_tools_propagate_split_epoch: Orv_tools_propagate_minutes or
+ * Orv_tools_propagate_utc by address, for element sets given by their
+ * numbers and their epochs as read; libOrv_tle is loaded from its file at
+ * every call.
+ *
+ * Given:
+ *   1  library_path   char[]      in   libOrv_tle, NUL-terminated; "" searches
+ *                                      as Orv_tools_load does
+ *   2  set_count      int32       in   S, the number of sets
+ *   3  elements       double[8*S] in   set s at 8*s: epoch (days since 1950
+ *                                      January 1, UTC), ecc, incl, argp, raan,
+ *                                      mean anomaly (rad), Kozai mean motion
+ *                                      (rad/s), B* (per Earth radius)
+ *   4  epoch_split    double[2*S] in   set s at 2*s: the epoch's whole day and
+ *                                      its fraction of the day in [0, 1)
+ *                                      (Orv_tools_read_epochs); their sum
+ *                                      within 1e-9 day of the epoch
+ *   5  gravity_code   int32       in   72, 84 or 721
+ *   6  mode_code      int32       in   0 or 1
+ *   7  time_kind      int32       in   0: `times` are minutes since each
+ *                                      set's epoch; 1: UTC instants, `times`
+ *                                      their days since 1950 January 1 and
+ *                                      utc_second their seconds (a fraction
+ *                                      of a day and whole days are carried)
+ *   8  time_count     int32       in   T, the number of times
+ *   9  times          double[T]   in   minutes, or UTC days
+ *   10 utc_second     double[T]   in   seconds into the day (time_kind 1; may
+ *                                      be NULL otherwise)
+ *   11 jobs           int32       in   threads: 0 as many as the process may
+ *                                      use, 1 none
+ *   17 message_size   int32       in   bytes at `message`; <= 0: no message
+ * Returned (set-major: set s, time t at s*T + t):
+ *   12 pos            double[3*S*T]  out  m, TEME
+ *   13 vel            double[3*S*T]  out  m/s, TEME
+ *   14 point_status   int32[S*T]     out  the statuses of Orv_tle_sgp4
+ *   15 status         int32          out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED (as
+ *                                         the handle forms, an epoch split
+ *                                         that is not the epoch's, an instant
+ *                                         that is no date, a library that
+ *                                         cannot be loaded)
+ *   16 message        char[]         out  on failure, why
+ *
+ * Notes:
+ *   1. Every value equals that of the handle forms for the sets read from
+ *      their file, and so that of a direct call of Orv_tle_sgp4.
+ *   2. The slots of a point without a state (statuses 1 to 4) hold what
+ *      the propagation wrote there: a host shows them as no number.
+ */
+ORV_TOOLS_API void Orv_tools_propagate_split_epoch(
+    const char *library_path, const int32_t *set_count, const double *elements,
+    const double *epoch_split, const int32_t *gravity_code, const int32_t *mode_code,
+    const int32_t *time_kind, const int32_t *time_count, const double *times,
+    const double *utc_second, const int32_t *jobs, double *pos, double *vel,
+    int32_t *point_status, int32_t *status, char *message, const int32_t *message_size);
+
 #ifdef __cplusplus
 }
 #endif

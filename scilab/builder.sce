@@ -1,5 +1,12 @@
-// Builds the help of the module (scilab/jar), which loader.sce then adds
-// to Scilab's help browser: exec("path/to/scilab/builder.sce", -1).
-// The functions themselves need no build. Building help pages needs a
-// Scilab with Java (the Debian package scilab); scilab-cli cannot.
-exec(fullfile(get_absolute_file_path("builder.sce"), "help", "builder_help.sce"), -1);
+// Builder of the Scilab module of libOrv_tle: exec("path/to/scilab/builder.sce", -1),
+// then loader.sce. Compiles the module's functions (macros/, with
+// tbx_builder_macros: macros/buildmacros.sce, into build/macros) and, in a
+// Scilab with its help browser (the Debian package scilab, with
+// scilab-doc), the help pages (help/, into jar/). What it writes (build/,
+// jar/, help/en_US's generated files) is ignored by git.
+orv_tle_builder_dir = get_absolute_file_path("builder.sce");
+tbx_builder_macros(orv_tle_builder_dir);
+if or(getscilabmode() == ["NW", "STD"]) then
+    tbx_builder_help(orv_tle_builder_dir);
+end
+clear("orv_tle_builder_dir");

@@ -20,7 +20,9 @@ ctest --test-dir build --output-on-failure -j "$(jobs)"
 for stage in scripts/stages/*.sh; do
   [ -e "$stage" ] || continue
   echo "== stage $(basename "$stage" .sh)"
+  began=$SECONDS
   bash "$stage"
+  echo "== stage $(basename "$stage" .sh) took $((SECONDS - began)) s"
 done
 
 # One closing line over the main suite and every stage: CTest's summaries,

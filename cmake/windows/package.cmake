@@ -30,10 +30,9 @@ if(ORV_WINDOWS_DEPENDENCIES)
     DESTINATION ${ORV_TLE_WINDOWS_DOCDIR}/licenses)
 endif()
 
-# The Scilab module (its loader, macros and help sources), for a Windows
-# Scilab to load against the installed DLLs (docs/installing.md).
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/scilab/ DESTINATION share/orv-tle/scilab
-  PATTERN tests EXCLUDE PATTERN jar EXCLUDE)
+# The Scilab module is installed by the top-level CMakeLists.txt, its
+# etc/ naming bin\ for a Windows Scilab to load the installed DLLs
+# (docs/installing.md).
 
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orv-tle)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_LIST_DIR}/notice.txt)

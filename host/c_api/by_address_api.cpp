@@ -4,8 +4,10 @@
 // accessors of its sets in one call), and the epochs as read, UTC
 // date-times and the pass search of one set given by its numbers
 // (include/orv_tle_geometry.h, "By-address forms of epochs, UTC instants
-// and passes"). Being the handle forms called in one go, they give the
-// same values and the same messages.
+// and passes"), and the propagation of a catalogue given by its numbers
+// (include/orv_tle_tools.h, Orv_tools_propagate_split_epoch). Being the
+// handle forms called in one go, they give the same values and the same
+// messages.
 #include "orv_tle_geometry.h"
 #include "orv_tle_tools.h"
 
@@ -99,6 +101,14 @@ int32_t read_once(const char* path, const int32_t* format, const int32_t* strict
         return ORV_TOOLS_FAILED;
     }
     return status;
+}
+
+// True when the whole day `day` and the fraction `fraction` in [0, 1) make
+// up `epoch`, to within the rounding of their sum.
+bool is_epoch_split(double epoch, double day, double fraction)
+{
+    return std::fabs(day) < k_largest_day && std::floor(day) == day && fraction >= 0.0 &&
+           fraction < 1.0 && std::fabs(day + fraction - epoch) <= k_epoch_split_tolerance;
 }
 
 template <typename Body>
@@ -316,8 +326,7 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
             why = "the window or the epoch is not a date";
             return ORV_TOOLS_FAILED;
         }
-        if (std::floor(day) != day || !(fraction >= 0.0 && fraction < 1.0) ||
-            !(std::fabs(day + fraction - elements[0]) <= k_epoch_split_tolerance)) {
+        if (!is_epoch_split(elements[0], day, fraction)) {
             why = "the epoch's day and fraction do not make up its epoch";
             return ORV_TOOLS_FAILED;
         }
@@ -351,6 +360,76 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
         }
         *found = static_cast<int32_t>(total);
         return ORV_TOOLS_OK;
+    });
+}
+
+void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* set_count,
+                                     const double* elements, const double* epoch_split,
+                                     const int32_t* gravity_code, const int32_t* mode_code,
+                                     const int32_t* time_kind, const int32_t* time_count,
+                                     const double* times, const double* utc_second,
+                                     const int32_t* jobs, double* pos, double* vel,
+                                     int32_t* point_status, int32_t* status, char* message,
+                                     const int32_t* message_size)
+{
+    guarded(status, message, message_size, [&](std::string& why) {
+        if (library_path == nullptr || set_count == nullptr || *set_count < 0 ||
+            gravity_code == nullptr || mode_code == nullptr || time_kind == nullptr ||
+            (*time_kind != 0 && *time_kind != 1) || time_count == nullptr || *time_count < 0 ||
+            jobs == nullptr || *jobs < 0) {
+            why = "a missing argument, a negative count or jobs, or a time kind not 0 or 1";
+            return ORV_TOOLS_FAILED;
+        }
+        const int64_t S = *set_count, T = *time_count;
+        if ((S > 0 && (elements == nullptr || epoch_split == nullptr)) ||
+            (T > 0 && (times == nullptr || (*time_kind == 1 && utc_second == nullptr))) ||
+            (S * T > 0 && (pos == nullptr || vel == nullptr || point_status == nullptr))) {
+            why = "a missing array";
+            return ORV_TOOLS_FAILED;
+        }
+        Orv_tools_sets sets;
+        sets.list.sets.reserve(static_cast<size_t>(S));
+        for (int64_t s = 0; s < S; ++s) {
+            const double* e = elements + 8 * s;
+            const double day = epoch_split[2 * s], fraction = epoch_split[2 * s + 1];
+            if (!(std::fabs(e[0]) < k_largest_day) || !is_epoch_split(e[0], day, fraction)) {
+                why = "element set " + std::to_string(s + 1) +
+                      ": the epoch's day and fraction do not make up its epoch";
+                return ORV_TOOLS_FAILED;
+            }
+            sets.list.sets.push_back(element_set_of(e, static_cast<int64_t>(day), fraction));
+        }
+        char failure[k_failure_size];
+        Orv_tools_library* loaded = nullptr;
+        if (Orv_tools_load(library_path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        const LibraryHandle library(loaded, &Orv_tools_library_free);
+        int32_t result;
+        if (*time_kind == 0) {
+            result = Orv_tools_propagate_minutes(library.get(), &sets, *gravity_code, *mode_code,
+                                                 times, T, *jobs, pos, vel, nullptr,
+                                                 point_status, failure, sizeof failure);
+        } else {
+            // Instants as the library keeps them: whole days, seconds in [0, 86400).
+            std::vector<int64_t> days(static_cast<size_t>(T));
+            std::vector<double> seconds(static_cast<size_t>(T));
+            for (int64_t k = 0; k < T; ++k) {
+                UtcInstant instant;
+                if (!instant_of(times[k], utc_second[k], instant)) {
+                    why = "instant " + std::to_string(k + 1) + " is not a date";
+                    return ORV_TOOLS_FAILED;
+                }
+                days[k] = instant.day;
+                seconds[k] = instant.second;
+            }
+            result = Orv_tools_propagate_utc(library.get(), &sets, *gravity_code, *mode_code,
+                                             days.data(), seconds.data(), T, *jobs, pos, vel,
+                                             nullptr, point_status, failure, sizeof failure);
+        }
+        if (result != ORV_TOOLS_OK) why = failure;
+        return result;
     });
 }
 

@@ -19,7 +19,7 @@
 //    times the least of the set's sampled radii in the block and its mean
 //    perigee, but not below the Earth's radius (the library marks a state
 //    below it decayed): the gravity of the lowest point it can reach, with
-//    room for the zonal and short-period terms (tests/tools/
+//    room for the zonal and short-period terms (tests/host/screen/
 //    conjunctions_test.cpp checks both bounds on the model). In the step
 //    where a set stops, its box is that of the chord to its last state and
 //    the step is kept for every pair of its box.

@@ -71,6 +71,14 @@ class Conjunctions:
         return iter(zip(self.catalog_1, self.name_1, self.catalog_2, self.name_2, self.tca,
                         self.range, self.relative_speed, self.enter, self.exit))
 
+    def plot(self, ax: Any = None) -> Any:
+        """Draws the events with matplotlib (needed only here) and returns
+        the axes: each event a dot at its tca (hours after the window's
+        start, which spans the axis) and its range (km), under a line at
+        the threshold. ax: axes to draw on (None: a new figure)."""
+        from . import _plot
+        return _plot.conjunction_events(self, ax)
+
     def __repr__(self):
         return "<Conjunctions: %d below %g m from %d element sets>" % (
             len(self), self.threshold, len(self.sets))

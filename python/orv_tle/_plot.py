@@ -163,3 +163,28 @@ def sky(passes, ax=None, *, which=None, samples=SKY_SAMPLES, jobs=None):
     ax.set_title("Passes: north up, east right (azimuth clockwise)", fontsize=10)
     ax.legend(loc="upper center", bbox_to_anchor=(0.5, -0.06), fontsize=8, frameon=False)
     return ax
+
+
+# Colours of a screening's events and of its threshold.
+EVENT_COLOUR, THRESHOLD_COLOUR = "#d62728", "#1f5fd6"
+
+
+def conjunction_events(conjunctions, ax=None):
+    """See Conjunctions.plot."""
+    if ax is None:
+        _, ax = _pyplot().subplots(figsize=(10, 5))
+    hours = (conjunctions.tca - conjunctions.start) / np.timedelta64(1, "us") / 3.6e9
+    window = float((conjunctions.stop - conjunctions.start) / np.timedelta64(1, "us") / 3.6e9)
+    km = conjunctions.range / 1000.0
+    ax.axhline(conjunctions.threshold / 1000.0, color=THRESHOLD_COLOUR, linewidth=1.2,
+               label="threshold, %g km" % (conjunctions.threshold / 1000.0), zorder=1)
+    ax.plot(hours, km, "o", color=EVENT_COLOUR, markersize=5, linestyle="none",
+            label="%d events (least range at tca)" % len(conjunctions), zorder=2)
+    ax.set_xlim(0.0, window)
+    ax.set_ylim(0.0, conjunctions.threshold / 1000.0 * 1.1)
+    ax.set_xlabel("hours after %s UTC" % np.datetime_as_string(conjunctions.start, unit="s"))
+    ax.set_ylabel("range, km")
+    ax.set_title("Conjunctions")
+    ax.grid(True, color="#c8c8c8", linewidth=0.8, zorder=0)
+    ax.legend(loc="upper right", fontsize=8)
+    return ax

@@ -51,6 +51,7 @@ function events = orv_tle_conjunctions(file, start, stop, threshold)
     events = struct("index_1", first, "index_2", second, ..
         "catalog_1", sets.catalog(first), "catalog_2", sets.catalog(second), ..
         "days_since_epoch_1", rows(11, :), "days_since_epoch_2", rows(12, :), ..
-        "tca", rows(3:4, :), "range", rows(5, :), "relative_speed", rows(6, :), ..
-        "enter", rows(7:8, :), "exit", rows(9:10, :));
+        "tca", orv_tle_instants(rows(3, :), rows(4, :)), "range", rows(5, :), ..
+        "relative_speed", rows(6, :), "enter", orv_tle_instants(rows(7, :), rows(8, :)), ..
+        "exit", orv_tle_instants(rows(9, :), rows(10, :)));
 endfunction

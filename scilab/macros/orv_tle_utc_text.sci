@@ -4,21 +4,16 @@ function text = orv_tle_utc_text(utc)
     fname = "orv_tle_utc_text";
     orv_tle_check_count(fname, argn(2), 1, 1);
     orv_tle_check_linked(fname, "Orv_tools_format_utc_lines");
-    if type(utc) <> 1 | ~isreal(utc) then
-        error(msprintf("%s: Wrong type for input argument #1 (utc): [day; second] instants (a real 2xn matrix) expected, %s given.", ..
+    if typeof(utc) <> "orv_utc" then
+        error(msprintf("%s: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) expected, %s given.", ..
             fname, orv_tle_kind(utc)));
     end
-    if utc == [] then
-        text = [];
-        return
-    elseif size(utc, 1) <> 2 then
-        error(msprintf("%s: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, %dx%d given; give days d as [d; zeros(d)].", ..
-            fname, size(utc, 1), size(utc, 2)));
-    end
-    n = size(utc, 2);
+    day = matrix(utc.day, 1, -1);
+    second = matrix(utc.second, 1, -1);
+    n = size(day, 2);
     text = emptystr(1, n);
     // An instant with a NaN (a pass without its rise or set) has no text.
-    known = find(~isnan(utc(1, :)) & ~isnan(utc(2, :)));
+    known = find(~isnan(day) & ~isnan(second));
     m = size(known, "*");
     if m == 0 then
         return
@@ -27,11 +22,11 @@ function text = orv_tle_utc_text(utc)
     text_size = 25 * m;
     orv_tle_check_room(fname, [m, m, text_size / 8 + 1], 1, "utc", msprintf("%d instants", m));
     [lines, status] = call("Orv_tools_format_utc_lines", ..
-        m, 1, "i", utc(1, known), 2, "d", utc(2, known), 3, "d", text_size, 5, "i", ..
+        m, 1, "i", day(known), 2, "d", second(known), 3, "d", text_size, 5, "i", ..
         "out", [1, text_size], 4, "c", [1, 1], 6, "i");
     if status <> 0 then
         error(msprintf("%s: Wrong value for input argument #1 (utc): Instants of the years 0 to 9999 expected, %s given.", ..
-            fname, orv_tle_instants_given(utc(1, known), utc(2, known))));
+            fname, orv_tle_instants_given(day(known), second(known))));
     end
     text(known) = matrix(strsplit(lines, ascii(10)), 1, m);
 endfunction

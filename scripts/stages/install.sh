@@ -111,4 +111,23 @@ if command -v groff >/dev/null; then
   warnings=$(groff -man -ww -z "$work/orv-tle.1" 2>&1)
   [ -z "$warnings" ] || fail "manual page: groff warns: $warnings"
 fi
-echo "install: 5 passed, 0 failed"
+# 6. The Scilab module, built at install time: its loader, from a folder
+# outside both trees, links the installed libraries.
+checks=5
+if command -v scilab-cli >/dev/null; then
+  scilab_dir="$prefix/share/orv-tle/scilab"
+  [ -f "$scilab_dir/build/macros/lib" ] && [ -f "$scilab_dir/etc/orv_tle.start" ] ||
+    fail "no built Scilab module under $scilab_dir"
+  (cd / && env -u ORV_TLE_LIBRARY_DIR scilab-cli -nb -quit -e "exec('$scilab_dir/loader.sce', -1); \
+    [c, t] = orv_tle_libraries(); mprintf('core %s\ntools %s\n', fullpath(c), fullpath(t)); \
+    s = orv_tle_read('$example'); mprintf('sets %d\n', size(s.epoch, '*'));" </dev/null) >"$work/scilab.log" 2>&1 ||
+    fail "the installed Scilab module: $(cat "$work/scilab.log")"
+  grep -qx "core $(readlink -f "$libdir/libOrv_tle.so")" "$work/scilab.log" &&
+    grep -qx "tools $(readlink -f "$libdir/libOrv_tle_tools.so")" "$work/scilab.log" &&
+    grep -qx "sets 4" "$work/scilab.log" || fail "the installed Scilab module: $(cat "$work/scilab.log")"
+  echo "installed Scilab module: linked $libdir, 4 sets of the example"
+  checks=6
+else
+  echo "installed Scilab module: skipped (no scilab-cli)"
+fi
+echo "install: $checks passed, 0 failed"

@@ -133,3 +133,25 @@ def test_sky_needs_polar_axes(orv_tle, catalogue):
     figure = new_figure(4.0, 4.0)
     with pytest.raises(ValueError, match="polar"):
         passes.plot_sky(figure.add_subplot())
+
+
+def test_conjunction_events_lie_at_their_tca_and_range_under_the_threshold(orv_tle, catalogue):
+    from orv_tle import _plot
+    events = orv_tle.conjunctions(catalogue, "2026-12-21T06:00Z", threshold=5e6)
+    assert len(events) >= 2
+    figure = new_figure(10.0, 5.0)
+    ax = figure.add_axes([0.1, 0.15, 0.85, 0.75])
+    assert events.plot(ax) is ax
+    image = drawn(figure)
+    box = ax.get_window_extent()
+    hours = (events.tca - events.start) / np.timedelta64(1, "us") / 3.6e9
+    x = box.x0 + hours / 24.0 * box.width
+    y = image.shape[0] - (box.y0 + events.range / 5.5e6 * box.height)
+    dots = pixels.of_colour(image, _plot.EVENT_COLOUR)
+    for k in range(len(events)):
+        assert pixels.any_near(dots, x[k], y[k], 2), k
+    # Beside the events, only the legend's mark (some 30 pixels) is a dot.
+    assert (dots & ~pixels.near_points(dots.shape, x, y, 6)).sum() <= 60
+    line = pixels.of_colour(image, _plot.THRESHOLD_COLOUR)
+    row = int(round(image.shape[0] - (box.y0 + 5.0 / 5.5 * box.height)))
+    assert line[row - 1:row + 2, int(box.x0) + 5:int(box.x1) - 5].any(axis=0).mean() > 0.7

@@ -16,8 +16,8 @@ one = strcat(string(leo), ", ");
 sets = struct("epoch", leo(1), "ecc", leo(2), "incl", leo(3), "argp", leo(4), "raan", leo(5), ..
     "mean_anomaly", leo(6), "mean_motion", leo(7), "bstar", leo(8));
 observer = [45.07, 7.69, 240];
-start = [28113; 21600];
-stop = [28114; 21600];
+start = orv_tle_utc(28113, 21600);
+stop = orv_tle_utc(28114, 21600);
 pos = [7e6, 0; 0, 7e6; 0, 0];
 vel = [0, -7.5e3; 7.5e3, 0; 0, 0];
 wrong = "Wrong value for input argument #";
@@ -41,17 +41,21 @@ cases = [
     "orv_tle_passes(sets, observer, start, stop, 0, 84, 2)", "orv_tle_passes: " + wrong + "7 (mode_code): 0 or 1 expected, 2 given."
     "orv_tle_passes(sets, observer, start, stop, 0, int32(-72))", "orv_tle_passes: " + wrong + "6 (gravity_code): 72, 84 or 721 expected, -72 given."
     "orv_tle_convert_frame(""TEME"", ""itrf"", start, pos(:, 1), vel(:, 1))", "orv_tle_convert_frame: " + wrong + "1 (from): ""teme"", ""itrf"" or ""j2000"" expected, ""TEME"" given."
-    // Instants: only [day; second] columns or date-times; a row or column of
-    // days could be read as pairs, and is refused.
-    "orv_tle_tai_minus_utc([28000, 28001])", "orv_tle_tai_minus_utc: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 1x2 given; give days d as [d; zeros(d)]."
-    "orv_tle_tai_minus_utc(28000.5)", "orv_tle_tai_minus_utc: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 1x1 given; give days d as [d; zeros(d)]."
-    "orv_tle_tai_minus_utc([28000; 28001; 28002])", "orv_tle_tai_minus_utc: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 3x1 given; give days d as [d; zeros(d)]."
-    "orv_tle_earth_orientation(28113, """")", "orv_tle_earth_orientation: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 1x1 given; give days d as [d; zeros(d)]."
-    "orv_tle_utc_text([28113.25, 28113.5])", "orv_tle_utc_text: Wrong size for input argument #1 (utc): [day; second] instants (2xn, an instant a column) expected, 1x2 given; give days d as [d; zeros(d)]."
-    "orv_tle_convert_frame(""teme"", ""itrf"", [28113, 28114], pos, vel)", "orv_tle_convert_frame: Wrong size for input argument #3 (utc): [day; second] instants (2xn, an instant a column) expected, 1x2 given; give days d as [d; zeros(d)]."
-    "orv_tle_passes(sets, observer, 28113.25, stop)", "orv_tle_passes: Wrong size for input argument #3 (start): [day; second] instants (2xn, an instant a column) expected, 1x1 given; give days d as [d; zeros(d)]."
-    "orv_tle_tai_minus_utc([28113; -%inf])", "orv_tle_tai_minus_utc: " + wrong + "1 (utc): Finite instants expected, -Inf given (entry 2)."
-    "orv_tle_tai_minus_utc(int32([28113; 0]))", "orv_tle_tai_minus_utc: Wrong type for input argument #1 (utc): [day; second] instants (a real 2xn matrix) or date-times (strings) expected, 2x1 int32 given."
+    // Instants: only the type of orv_tle_utc or date-times; no matrix of
+    // numbers, which could be one instant or two days.
+    "orv_tle_tai_minus_utc([28000, 28001])", "orv_tle_tai_minus_utc: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 1x2 real given."
+    "orv_tle_tai_minus_utc([28000; 28001])", "orv_tle_tai_minus_utc: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 2x1 real given."
+    "orv_tle_tai_minus_utc(28000.5)", "orv_tle_tai_minus_utc: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 1x1 real given."
+    "orv_tle_tai_minus_utc([28000, 28001; 0, 0])", "orv_tle_tai_minus_utc: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 2x2 real given."
+    "orv_tle_tai_minus_utc(int32([28113; 0]))", "orv_tle_tai_minus_utc: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 2x1 int32 given."
+    "orv_tle_earth_orientation(28113, """")", "orv_tle_earth_orientation: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 1x1 real given."
+    "orv_tle_convert_frame(""teme"", ""itrf"", [28113; 0], pos, vel)", "orv_tle_convert_frame: Wrong type for input argument #3 (utc): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 2x1 real given."
+    "orv_tle_passes(sets, observer, [28113; 21600], stop)", "orv_tle_passes: Wrong type for input argument #3 (start): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 2x1 real given."
+    "orv_tle_passes(sets, observer, start, [28114; 21600])", "orv_tle_passes: Wrong type for input argument #4 (stop): UTC instants (orv_tle_utc(day, second)) or ISO 8601 date-times expected, 2x1 real given."
+    "orv_tle_utc_text([28113; 0])", "orv_tle_utc_text: Wrong type for input argument #1 (utc): UTC instants (orv_tle_utc(day, second)) expected, 2x1 real given."
+    "orv_tle_utc([28113; 0])", "orv_tle_utc: Wrong type for input argument #1 (text): Strings expected, 2x1 real given; give days and seconds as orv_tle_utc(day, second)."
+    "orv_tle_tai_minus_utc(orv_tle_utc(28113, -%inf))", "orv_tle_utc: " + wrong + "2 (second): Finite seconds or NaN expected, -Inf given."
+    "orv_tle_tai_minus_utc(orv_tle_utc([28113, 28114], [0, %nan]))", "orv_tle_tai_minus_utc: " + wrong + "1 (utc): Finite instants expected, Nan given (entry 4)."
     // Types and shapes, with what was given.
     "orv_tle_geodetic(list(1, 2, 3))", "orv_tle_geodetic: Wrong type for input argument #1 (pos): A real matrix expected, list given."
     "orv_tle_look_angles(observer, pos, vel(:, 1))", "orv_tle_look_angles: Wrong size for input argument #3 (vel): 3x2 expected (as pos, #2), 3x1 given."
@@ -62,10 +66,10 @@ for k = 1:size(cases, 1)
     assert_checkequal(orv_tle_error_of(cases(k, 1)), cases(k, 2));
 end
 
-// A 2x1 is one instant [day; second], as its text says.
-assert_checkequal(orv_tle_tai_minus_utc([28000; 28001]), ..
-    orv_tle_tai_minus_utc(orv_tle_utc_text([28000; 28001])));
-assert_checkequal(size(orv_tle_tai_minus_utc([28000, 28001; 0, 0])), [1, 2]);
+// A column of days is as many instants as days, whichever way it is given.
+assert_checkequal(orv_tle_tai_minus_utc(orv_tle_utc([28000; 28001], 0)), ..
+    orv_tle_tai_minus_utc(orv_tle_utc([28000, 28001], [0, 0])));
+assert_checkequal(size(orv_tle_tai_minus_utc(orv_tle_utc([28000; 28001], 0))), [1, 2]);
 
 // No point without a state shows a number. A set of eccentricity 0.99 has
 // points whose osculating elements are not defined (-999): their state is

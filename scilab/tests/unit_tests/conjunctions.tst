@@ -15,7 +15,7 @@ catalogue = fullfile(source_dir, "examples", "catalogue.tle");
 // over two.
 for window = [1, 2]
     threshold = [5e6, 2e7](window);
-    stop = orv_tle_utc("2026-12-21T06:00Z") + [window; 0];
+    stop = orv_tle_utc(28113 + window, 21600);
     events = orv_tle_conjunctions(catalogue, "2026-12-21T06:00Z", stop, threshold);
     [columns, cells, status] = orv_tle_command_csv(msprintf( ..
         "--conjunctions --start 2026-12-21T06:00Z --stop %s --threshold %.17g ""%s""", ..

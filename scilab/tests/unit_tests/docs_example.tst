@@ -54,7 +54,7 @@ printed = msprintf("%.1f to %.1f km above WGS-84, latitudes %.2f to %.2f deg", .
     min(height) / 1e3, max(height) / 1e3, min(lat), max(lat));
 assert_checktrue(grep(page, printed) <> []);
 printed = msprintf("%d passes over Turin above 10 deg; the first rises at %s", ..
-    size(mine, "*"), orv_tle_utc_text(passes.rise(:, mine(1))));
+    size(mine, "*"), orv_tle_utc_text(passes.rise(mine(1))));
 assert_checktrue(grep(page, printed) <> []);
 assert_checkequal(plotted(2)(2), "ORV-LEO 1");
 assert_checkequal(plotted(3)(3), "orv-leo-1.png");

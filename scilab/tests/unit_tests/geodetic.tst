@@ -64,8 +64,8 @@ for k = 1:4
     [pos, vel, osc, point_status] = orv_tle_sgp4(1, sets.epoch(k), sets.ecc(k), sets.incl(k), ..
         sets.argp(k), sets.raan(k), sets.mean_anomaly(k), sets.mean_motion(k), sets.bstar(k), t, 72, 1);
     good = point_status == 0 | point_status == 6;
-    utc = [sets.epoch_day(k) * ones(t); sets.epoch_fraction(k) * 86400 + t];
-    p = orv_tle_convert_frame("teme", "itrf", utc(:, good), pos(:, good), vel(:, good), finals);
+    utc = orv_tle_utc(sets.epoch_day(k), sets.epoch_fraction(k) * 86400 + t);
+    p = orv_tle_convert_frame("teme", "itrf", utc(good), pos(:, good), vel(:, good), finals);
     [lat, lon, height] = orv_tle_geodetic(p);
     expected = values(mine, 4:6)';
     assert_checkequal([lat; lon; height], expected(:, good));

@@ -31,7 +31,7 @@ sets = orv_tle_read(catalogue);
 t = 0:300:86400;
 [pos, vel] = orv_tle_sgp4(1, sets.epoch(1), sets.ecc(1), sets.incl(1), sets.argp(1), ..
     sets.raan(1), sets.mean_anomaly(1), sets.mean_motion(1), sets.bstar(1), t, 72, 1);
-utc = [sets.epoch_day(1) * ones(t); sets.epoch_fraction(1) * 86400 + t];
+utc = orv_tle_utc(sets.epoch_day(1), sets.epoch_fraction(1) * 86400 + t);
 [p, v] = orv_tle_convert_frame("teme", "itrf", utc, pos, vel);
 [az, el, range, range_rate] = orv_tle_look_angles(observer, p, v);
 n = size(t, 2);
@@ -60,8 +60,8 @@ for k = 1:4
     [pos, vel, osc, point_status] = orv_tle_sgp4(1, sets.epoch(k), sets.ecc(k), sets.incl(k), ..
         sets.argp(k), sets.raan(k), sets.mean_anomaly(k), sets.mean_motion(k), sets.bstar(k), t, 72, 1);
     good = point_status == 0 | point_status == 6;
-    utc = [sets.epoch_day(k) * ones(t); sets.epoch_fraction(k) * 86400 + t];
-    [p, v] = orv_tle_convert_frame("teme", "itrf", utc(:, good), pos(:, good), vel(:, good), finals);
+    utc = orv_tle_utc(sets.epoch_day(k), sets.epoch_fraction(k) * 86400 + t);
+    [p, v] = orv_tle_convert_frame("teme", "itrf", utc(good), pos(:, good), vel(:, good), finals);
     [az, el, range, range_rate] = orv_tle_look_angles(observer, p, v);
     expected = values(mine, 4:7)';
     assert_checkequal([az; el; range; range_rate], expected(:, good));

@@ -35,13 +35,13 @@ function rows = direct_passes(elements, split, start, stop, min_elevation, eop_p
     end
     if split == [] then
         [found, table, status, message] = call(entry, core, 1, "c", elements, 2, "d", 72, 3, "i", ..
-            1, 4, "i", eop_path, 5, "c", place, 6, "d", min_rad, 7, "d", start, 8, "d", stop, 9, "d", ..
+            1, 4, "i", eop_path, 5, "c", place, 6, "d", min_rad, 7, "d", [start.day, start.second], 8, "d", [stop.day, stop.second], 9, "d", ..
             200, 10, "i", 512, 15, "i", "out", [1, 1], 11, "i", [11, 200], 12, "d", [1, 1], 13, "i", ..
             [1, 512], 14, "c");
     else
         [found, table, status, message] = call(entry, core, 1, "c", elements, 2, "d", split, 3, "d", ..
-            72, 4, "i", 1, 5, "i", eop_path, 6, "c", place, 7, "d", min_rad, 8, "d", start, 9, "d", ..
-            stop, 10, "d", 200, 11, "i", 512, 16, "i", "out", [1, 1], 12, "i", [11, 200], 13, "d", ..
+            72, 4, "i", 1, 5, "i", eop_path, 6, "c", place, 7, "d", min_rad, 8, "d", [start.day, start.second], 9, "d", ..
+            [stop.day, stop.second], 10, "d", 200, 11, "i", 512, 16, "i", "out", [1, 1], 12, "i", [11, 200], 13, "d", ..
             [1, 1], 14, "i", [1, 512], 15, "c");
     end
     assert_checkequal(status, 0);
@@ -51,7 +51,9 @@ endfunction
 // Passes as the direct call's rows: instants as they are, azimuths in
 // [0, 360), elevations in degrees.
 function check_rows(p, mine, rows)
-    assert_checkequal([p.rise(:, mine); p.culmination(:, mine); p.set(:, mine)], rows([1, 2, 4, 5, 7, 8], :));
+    assert_checkequal(typeof(p.rise), "orv_utc");
+    assert_checkequal([p.rise.day(mine); p.rise.second(mine); p.culmination.day(mine); ..
+        p.culmination.second(mine); p.set.day(mine); p.set.second(mine)], rows([1, 2, 4, 5, 7, 8], :));
     assert_checkequal(p.culmination_el(mine), rows(6, :) * per_radian);
     for f = [3, 9]
         az = rows(f, :) * per_radian;
@@ -81,7 +83,7 @@ end
 assert_checktrue(sum(p.index == 1) > 16);
 geo = find(p.index == 4);
 assert_checkequal(size(geo, "*"), 1);
-assert_checktrue(and(isnan([p.rise(:, geo); p.rise_az(geo); p.set(:, geo); p.set_az(geo)])));
+assert_checktrue(and(isnan([p.rise.day(geo); p.rise.second(geo); p.rise_az(geo); p.set.day(geo); p.set.second(geo); p.set_az(geo)])));
 assert_checkequal([p.begins(geo), p.ends(geo)], ["window", "window"]);
 
 // orv-tle --passes: the same passes, times to the millisecond, angles to
@@ -119,16 +121,16 @@ by_numbers = orv_tle_passes(elements, observer, start, stop);
 check_rows(by_numbers, 1:size(by_numbers.index, "*"), direct_passes(elements, [], start, stop, 0, ""));
 assert_checkequal(orv_tle_passes(elements', observer, start, stop), by_numbers);
 assert_checkequal(size(by_numbers.index), size(p.index));
-assert_checkalmostequal(by_numbers.culmination(2, :), p.culmination(2, :), 0, 1e-3);
+assert_checkalmostequal(by_numbers.culmination.second, p.culmination.second, 0, 1e-3);
 
 // A window of one instant: only the geostationary orbit is up, culminating
 // then. Passes above 89 deg in an hour: none. No sets.
 p = orv_tle_passes(sets, observer, start, start);
 assert_checkequal(p.index, 4);
 assert_checkequal(p.culmination, start);
-assert_checktrue(and(isnan([p.rise; p.set])));
-p = orv_tle_passes(sets, observer, start, start + [0; 3600], 89);
-assert_checkequal([p.index, p.rise, p.rise_az, p.culmination, p.culmination_el, p.set, p.set_az], []);
+assert_checktrue(and(isnan([p.rise.day, p.rise.second, p.set.day, p.set.second])));
+p = orv_tle_passes(sets, observer, start, orv_tle_utc(start.day, start.second + 3600), 89);
+assert_checkequal([p.index, p.rise.day, p.rise_az, p.culmination.second, p.culmination_el, p.set.day, p.set_az], []);
 p = orv_tle_passes([], observer, start, stop);
 assert_checkequal(p.index, []);
 
@@ -175,7 +177,7 @@ function message = direct_message(start, stop, gravity, eop_path)
         sets.mean_anomaly(1); sets.mean_motion(1); sets.bstar(1)];
     [found, table, status, message] = call("Orv_tools_passes_split_epoch", core, 1, "c", elements, 2, "d", ..
         [sets.epoch_day(1); sets.epoch_fraction(1)], 3, "d", gravity, 4, "i", 1, 5, "i", eop_path, 6, "c", ..
-        [0.785; 0.122; 300], 7, "d", 0, 8, "d", start, 9, "d", stop, 10, "d", 1, 11, "i", 512, 16, "i", ..
+        [0.785; 0.122; 300], 7, "d", 0, 8, "d", [start.day, start.second], 9, "d", [stop.day, stop.second], 10, "d", 1, 11, "i", 512, 16, "i", ..
         "out", [1, 1], 12, "i", [11, 1], 13, "d", [1, 1], 14, "i", [1, 512], 15, "c");
     assert_checkequal(status, 2);
 endfunction

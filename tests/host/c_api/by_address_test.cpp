@@ -289,3 +289,148 @@ TEST(ByAddressRead, MissingArgumentsFailWithAStatus)
 }
 
 }  // namespace
+
+// Orv_tools_propagate_split_epoch: the catalogue given by its numbers and
+// epochs as read gives the bits of the handle forms for the sets read from
+// the file, on a grid of minutes and one of UTC instants.
+class ByAddressPropagate : public ::testing::Test {
+protected:
+    static constexpr int32_t k_sets = 4;
+    static constexpr int32_t k_times = 5;
+
+    void SetUp() override
+    {
+        const std::string path = ORV_TLE_EXAMPLES "/catalogue.tle";
+        ASSERT_EQ(Orv_tools_read_file(path.c_str(), ORV_TOOLS_FORMAT_AUTO, 0, &sets_, nullptr, 0),
+                  ORV_TOOLS_OK);
+        ASSERT_EQ(Orv_tools_sets_count(sets_), k_sets);
+        double v[8][k_sets];
+        Orv_tools_sets_elements(sets_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+        int64_t day[k_sets];
+        double fraction[k_sets];
+        Orv_tools_sets_epochs(sets_, day, fraction);
+        for (int s = 0; s < k_sets; ++s) {
+            for (int k = 0; k < 8; ++k) elements_[8 * s + k] = v[k][s];
+            split_[2 * s] = static_cast<double>(day[s]);
+            split_[2 * s + 1] = fraction[s];
+        }
+        ASSERT_EQ(Orv_tools_load("", &library_, nullptr, 0), ORV_TOOLS_OK);
+    }
+    void TearDown() override
+    {
+        Orv_tools_sets_free(sets_);
+        Orv_tools_library_free(library_);
+    }
+
+    struct States {
+        std::vector<double> pos, vel;
+        std::vector<int32_t> status;
+        int32_t call_status = -1;
+        std::string message;
+    };
+
+    States by_address(int32_t kind, const double* times, const double* seconds,
+                      const double* split = nullptr, const char* library = "")
+    {
+        States r;
+        r.pos.assign(3 * k_sets * k_times, -1.0);
+        r.vel.assign(3 * k_sets * k_times, -1.0);
+        r.status.assign(k_sets * k_times, -1);
+        const int32_t sets = k_sets, count = k_times, gravity = 72, mode = 1, jobs = 2;
+        char message[512] = "unset";
+        const int32_t message_size = sizeof message;
+        Orv_tools_propagate_split_epoch(library, &sets, elements_, split ? split : split_,
+                                        &gravity, &mode, &kind, &count, times, seconds, &jobs,
+                                        r.pos.data(), r.vel.data(), r.status.data(),
+                                        &r.call_status, message, &message_size);
+        r.message = message;
+        return r;
+    }
+
+    static void expect_same(const States& a, const States& h)
+    {
+        ASSERT_EQ(a.call_status, ORV_TOOLS_OK) << a.message;
+        for (size_t k = 0; k < a.pos.size(); ++k) {
+            EXPECT_EQ(bits(a.pos[k]), bits(h.pos[k])) << "pos " << k;
+            EXPECT_EQ(bits(a.vel[k]), bits(h.vel[k])) << "vel " << k;
+        }
+        EXPECT_EQ(a.status, h.status);
+    }
+
+    States with_handles(const double* minutes, const int64_t* days, const double* seconds)
+    {
+        States h;
+        h.pos.resize(3 * k_sets * k_times);
+        h.vel.resize(3 * k_sets * k_times);
+        h.status.resize(k_sets * k_times);
+        h.call_status =
+            minutes ? Orv_tools_propagate_minutes(library_, sets_, 72, 1, minutes, k_times, 1,
+                                                  h.pos.data(), h.vel.data(), nullptr,
+                                                  h.status.data(), nullptr, 0)
+                    : Orv_tools_propagate_utc(library_, sets_, 72, 1, days, seconds, k_times, 1,
+                                              h.pos.data(), h.vel.data(), nullptr,
+                                              h.status.data(), nullptr, 0);
+        return h;
+    }
+
+    Orv_tools_sets* sets_ = nullptr;
+    Orv_tools_library* library_ = nullptr;
+    double elements_[8 * k_sets];
+    double split_[2 * k_sets];
+};
+
+TEST_F(ByAddressPropagate, MinutesGiveTheValuesOfTheHandleForm)
+{
+    // The decaying set fails within the fortnight: statuses beyond 0 too.
+    const double minutes[k_times] = {-90.0, 0.0, 1.5, 1440.0, 20160.0};
+    const States h = with_handles(minutes, nullptr, nullptr);
+    ASSERT_EQ(h.call_status, ORV_TOOLS_OK);
+    EXPECT_EQ(h.status[k_times + 4], 1);
+    expect_same(by_address(0, minutes, nullptr), h);
+}
+
+TEST_F(ByAddressPropagate, UtcInstantsGiveTheValuesOfTheHandleFormWithDaysCarried)
+{
+    const int64_t days[k_times] = {28113, 28113, 28114, 28120, 28127};
+    const double seconds[k_times] = {0.0, 21600.0, 43200.25, 86399.5, 3600.0};
+    const States h = with_handles(nullptr, days, seconds);
+    ASSERT_EQ(h.call_status, ORV_TOOLS_OK);
+    double d[k_times], s[k_times];
+    for (int k = 0; k < k_times; ++k) {
+        d[k] = static_cast<double>(days[k]);
+        s[k] = seconds[k];
+    }
+    expect_same(by_address(1, d, s), h);
+    // A day with a fraction, or seconds beyond the day, are the same instants.
+    d[1] = 28113.25;
+    s[1] = 0.0;
+    d[2] = 28113.0;
+    s[2] = 86400.0 + 43200.25;
+    expect_same(by_address(1, d, s), h);
+}
+
+TEST_F(ByAddressPropagate, RefusalsGiveTheirReasonAndAStatus)
+{
+    const double minutes[k_times] = {0, 1, 2, 3, 4};
+    double split[2 * k_sets];
+    std::memcpy(split, split_, sizeof split);
+    split[5] += 1.0;
+    States r = by_address(0, minutes, nullptr, split);
+    EXPECT_EQ(r.call_status, ORV_TOOLS_FAILED);
+    EXPECT_EQ(r.message, "element set 3: the epoch's day and fraction do not make up its epoch");
+    EXPECT_EQ(r.pos[0], -1.0);
+    r = by_address(2, minutes, nullptr);
+    EXPECT_EQ(r.call_status, ORV_TOOLS_FAILED);
+    EXPECT_NE(r.message.find("time kind"), std::string::npos);
+    r = by_address(1, minutes, nullptr);
+    EXPECT_EQ(r.call_status, ORV_TOOLS_FAILED);
+    EXPECT_EQ(r.message, "a missing array");
+    const double huge[k_times] = {0, 0, 2e9, 0, 0};
+    r = by_address(1, huge, minutes);
+    EXPECT_EQ(r.call_status, ORV_TOOLS_FAILED);
+    EXPECT_EQ(r.message, "instant 3 is not a date");
+    r = by_address(0, minutes, nullptr, nullptr, "/nonexistent/libOrv_tle.so");
+    EXPECT_EQ(r.call_status, ORV_TOOLS_FAILED);
+    EXPECT_NE(r.message.find("/nonexistent/libOrv_tle.so"), std::string::npos);
+    EXPECT_EQ(r.status[0], -1);
+}
