@@ -3,9 +3,9 @@ client=): the window's blocks of steps cut into slabs, one task each
 (Orv_tools_screen_part), and the parts merged into the events of the call
 without a client, bit for bit.
 
-A task is sent the element sets as their arrays (some 230 bytes a set) and
-gives back its events (13 numbers each) and stops; nothing else crosses
-the network. A task that is lost with its worker is run again by Dask on
+The element sets go to every worker once, as their arrays (some 230 bytes
+a set); a task gives back its events (13 numbers each) and stops; nothing
+else crosses the network. A task that is lost with its worker is run again by Dask on
 another: a part's result does not depend on where it runs."""
 
 try:
@@ -27,19 +27,21 @@ def screen_on(client, sets, primaries, window, parts, jobs):
     if not threads:
         raise ValueError("client: its cluster has no workers")
     workers = sorted(threads)
+    sets_count, primaries_count = len(sets), None if primaries is None else len(primaries)
     parts = len(workers) if parts is None else int(parts)
     if parts < 1:
         raise ValueError("parts %d: expected 1 or more" % parts)
     # Part p goes first to worker p mod W, with as many threads as it has;
     # another may take it (a worker lost, or busy).
+    # The sets go to every worker once (a lost worker's copy is not the only one).
+    sets, primaries = client.scatter([sets, primaries], broadcast=True, hash=False)
     futures = [client.submit(_part, sets, primaries, window, part, parts,
                              threads[workers[part % len(workers)]] if jobs is None else int(jobs),
                              __version__, workers=[workers[part % len(workers)]], allow_other_workers=True,
                              pure=False)
                for part in range(parts)]
     results = client.gather(futures)
-    return _conjunctions.merge_parts(results, len(sets),
-                                     None if primaries is None else len(primaries))
+    return _conjunctions.merge_parts(results, sets_count, primaries_count)
 
 
 def _part(sets, primaries, window, part, parts, jobs, version):
