@@ -112,6 +112,8 @@ def conjunctions(sets, start, stop=None, threshold=5000.0, primaries=None, jobs=
     window = (_library._gravity_code(gravity), _library._mode_code(mode), start_day,
               start_second, duration, float(threshold))
     if client is None:
+        if parts is not None:
+            raise TypeError("parts: a number of tasks for client=, given without a client")
         rows, stops = screen_part(sets, primaries, window, 0, 1, 0 if jobs is None else int(jobs))
     else:
         from ._dask_screening import screen_on

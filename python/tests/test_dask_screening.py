@@ -71,6 +71,14 @@ def test_a_local_cluster_of_processes(crowd):
                                              threshold=10e3, primaries=first, parts=parts)
             assert_same_events(result, expected)
             assert set(counts) == workers and sum(counts.values()) == (parts or 2)
+        with pytest.raises(ValueError, match="parts 0"):
+            orv_tle.conjunctions(crowd, START, client=client, parts=0)
+        with pytest.raises(ValueError, match="threshold"):
+            orv_tle.conjunctions(crowd, START, threshold=-1.0, client=client)
+    with pytest.raises(TypeError, match="distributed.Client"):
+        orv_tle.conjunctions(crowd, START, client="tcp://127.0.0.1:8786")
+    with pytest.raises(TypeError, match="without a client"):
+        orv_tle.conjunctions(crowd, START, parts=3)
 
 
 def test_a_scheduler_and_two_workers_started_as_commands(crowd, tmp_path):
