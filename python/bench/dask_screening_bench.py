@@ -41,7 +41,8 @@ def catalogue(n, path):
         "EPOCH": "2026-12-20T%02d:00:00.000000" % (k % 24),
         "MEAN_MOTION": float(np.sqrt(mu / (radius + h) ** 3) * 86400.0 / (2.0 * np.pi)),
         "ECCENTRICITY": float(rng.uniform(0.0, 0.01)), "INCLINATION": float(rng.uniform(0, 100)),
-        "RA_OF_ASC_NODE": float(rng.uniform(0, 360)), "ARG_OF_PERICENTER": float(rng.uniform(0, 360)),
+        "RA_OF_ASC_NODE": float(rng.uniform(0, 360)),
+        "ARG_OF_PERICENTER": float(rng.uniform(0, 360)),
         "MEAN_ANOMALY": float(rng.uniform(0, 360)), "EPHEMERIS_TYPE": 0,
         "CLASSIFICATION_TYPE": "U", "NORAD_CAT_ID": 10000 + k, "ELEMENT_SET_NO": 999,
         "REV_AT_EPOCH": 1, "BSTAR": 1e-5, "MEAN_MOTION_DOT": 0, "MEAN_MOTION_DDOT": 0}
@@ -92,8 +93,8 @@ def main():
             t_threaded = min(t_threaded, t)
             t, result = fastest(spread, 1)
             t_cluster = min(t_cluster, t)
-    same = all(np.array_equal(getattr(result, k).view(np.int64), getattr(expected, k).view(np.int64))
-               for k in ("index_1", "index_2", "tca", "range", "relative_speed", "enter", "exit"))
+    same = all(np.array_equal(getattr(result, k).view(np.int64),
+                              getattr(expected, k).view(np.int64)) for k in ("index_1", "index_2", "tca", "range", "relative_speed", "enter", "exit"))
     print("%d sets, %g days, %g m: %d events, %d stops; bit for bit: %s"
           % (a.sets, a.days, a.threshold, len(expected), len(expected.stops), same))
     print("threaded, %d threads:        %.3f s" % (jobs, t_threaded))

@@ -31,15 +31,17 @@ def screen_on(client, sets, primaries, window, parts, jobs):
     parts = len(workers) if parts is None else int(parts)
     if parts < 1:
         raise ValueError("parts %d: expected 1 or more" % parts)
-    # Part p goes first to worker p mod W, with as many threads as it has;
-    # another may take it (a worker lost, or busy).
-    # The sets go to every worker once (a lost worker's copy is not the only one).
+    # The sets go to every worker once (a lost worker's copy is not the only
+    # one). Part p goes first to worker p mod W, on as many threads as it
+    # has; another may take it (the worker lost, or busy).
     sets, primaries = client.scatter([sets, primaries], broadcast=True, hash=False)
-    futures = [client.submit(_part, sets, primaries, window, part, parts,
-                             threads[workers[part % len(workers)]] if jobs is None else int(jobs),
-                             __version__, workers=[workers[part % len(workers)]], allow_other_workers=True,
-                             pure=False)
-               for part in range(parts)]
+    futures = []
+    for part in range(parts):
+        worker = workers[part % len(workers)]
+        futures.append(client.submit(
+            _part, sets, primaries, window, part, parts,
+            threads[worker] if jobs is None else int(jobs), __version__, workers=[worker],
+            allow_other_workers=True, pure=False))
     results = client.gather(futures)
     return _conjunctions.merge_parts(results, sets_count, primaries_count)
 

@@ -823,7 +823,8 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     // The part's slab: steps [k0, k1), its share of the whole blocks.
     const std::int64_t blocks = (s.steps + k_block - 1) / k_block;
     const std::int64_t k0 = blocks * request.part / request.parts * k_block;
-    const std::int64_t k1 = std::min(s.steps, blocks * (request.part + 1) / request.parts * k_block);
+    const std::int64_t k1 =
+        std::min(s.steps, blocks * (request.part + 1) / request.parts * k_block);
     s.slab_first = k0;
 
     const std::size_t threads = static_cast<std::size_t>(
