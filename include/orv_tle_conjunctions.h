@@ -91,7 +91,47 @@ ORV_TOOLS_API int32_t Orv_tools_screen(const Orv_tools_library *library,
                                        Orv_tools_conjunctions **conjunctions, char *message,
                                        size_t message_size);
 
-/* Frees a result of Orv_tools_screen; NULL is allowed. */
+/*
+ * Orv_tools_screen_part: one part of Orv_tools_screen's work, for spreading
+ * a screening over processes or machines. The window's coarse steps (of
+ * 60 s or less, in blocks of 60) are cut into `parts` slabs of whole
+ * blocks, as even as they go; part `part` samples every set over its slab
+ * only, and follows the pairs whose approach runs over the slab's edges
+ * through the steps on either side, as the whole screening does.
+ *
+ * Given:
+ *   library ... jobs   as Orv_tools_screen, the whole window's
+ *   part           0 <= part < parts
+ *   parts          1 or more (parts beyond the window's blocks are empty)
+ * Returned, status:
+ *   as Orv_tools_screen; a part out of range is ORV_TOOLS_FAILED
+ *
+ * Notes:
+ *   1. Every event of Orv_tools_screen is in exactly one part, with the
+ *      same values bit for bit; the tca offset (ORV_TOOLS_CONJUNCTION_
+ *      TCA_OFFSET) is since the whole window's start. A part may also
+ *      give events of a set after its stop in an earlier part (a set whose
+ *      model gives states again after it stopped): they are not events.
+ *   2. A part lists the sets that stop inside its slab. A set may stop in
+ *      more than one part (as above): its stop is the one of the lowest
+ *      part.
+ *   3. So the events of Orv_tools_screen are those of every part, less
+ *      those after either set's stop, sorted by tca (the offset), index
+ *      1 and index 2; its stops are every set's stop of its lowest part,
+ *      the primaries' first, each in input order. parts = 1 is
+ *      Orv_tools_screen.
+ */
+ORV_TOOLS_API int32_t Orv_tools_screen_part(const Orv_tools_library *library,
+                                            const Orv_tools_sets *sets,
+                                            const Orv_tools_sets *primaries,
+                                            int32_t gravity_code, int32_t mode_code,
+                                            int64_t start_day, double start_second,
+                                            double duration, double threshold, int32_t part,
+                                            int32_t parts, int32_t jobs,
+                                            Orv_tools_conjunctions **conjunctions, char *message,
+                                            size_t message_size);
+
+/* Frees a result of Orv_tools_screen or Orv_tools_screen_part; NULL is allowed. */
 ORV_TOOLS_API void Orv_tools_conjunctions_free(Orv_tools_conjunctions *conjunctions);
 
 /* Number of events (0 for NULL). */

@@ -60,14 +60,12 @@ void write_rows(const UtcInstant& start, const std::vector<Conjunction>& events,
     }
 }
 
-}  // namespace
-
-int32_t Orv_tools_screen(const Orv_tools_library* library, const Orv_tools_sets* sets,
-                         const Orv_tools_sets* primaries, int32_t gravity_code,
-                         int32_t mode_code, int64_t start_day, double start_second,
-                         double duration, double threshold, int32_t jobs,
-                         Orv_tools_conjunctions** conjunctions, char* message,
-                         size_t message_size)
+// Orv_tools_screen and Orv_tools_screen_part: part `part` of `parts`.
+int32_t screen_part(const Orv_tools_library* library, const Orv_tools_sets* sets,
+                    const Orv_tools_sets* primaries, int32_t gravity_code, int32_t mode_code,
+                    int64_t start_day, double start_second, double duration, double threshold,
+                    int32_t part, int32_t parts, int32_t jobs,
+                    Orv_tools_conjunctions** conjunctions, char* message, size_t message_size)
 {
     std::string text;
     const int32_t status = guarded_status(text, [&](std::string& why) {
@@ -92,6 +90,8 @@ int32_t Orv_tools_screen(const Orv_tools_library* library, const Orv_tools_sets*
         request.duration = duration;
         request.threshold = threshold;
         request.jobs = jobs;
+        request.part = part;
+        request.parts = parts;
         Orv_tools_conjunctions* result = new Orv_tools_conjunctions;
         result->start = start;
         if (!screen_conjunctions(library->fn, sets->list.sets,
@@ -105,6 +105,32 @@ int32_t Orv_tools_screen(const Orv_tools_library* library, const Orv_tools_sets*
     });
     put_message(message, message_size, status == ORV_TOOLS_OK ? std::string() : text);
     return status;
+}
+
+}  // namespace
+
+int32_t Orv_tools_screen(const Orv_tools_library* library, const Orv_tools_sets* sets,
+                         const Orv_tools_sets* primaries, int32_t gravity_code,
+                         int32_t mode_code, int64_t start_day, double start_second,
+                         double duration, double threshold, int32_t jobs,
+                         Orv_tools_conjunctions** conjunctions, char* message,
+                         size_t message_size)
+{
+    return screen_part(library, sets, primaries, gravity_code, mode_code, start_day,
+                       start_second, duration, threshold, 0, 1, jobs, conjunctions, message,
+                       message_size);
+}
+
+int32_t Orv_tools_screen_part(const Orv_tools_library* library, const Orv_tools_sets* sets,
+                              const Orv_tools_sets* primaries, int32_t gravity_code,
+                              int32_t mode_code, int64_t start_day, double start_second,
+                              double duration, double threshold, int32_t part, int32_t parts,
+                              int32_t jobs, Orv_tools_conjunctions** conjunctions,
+                              char* message, size_t message_size)
+{
+    return screen_part(library, sets, primaries, gravity_code, mode_code, start_day,
+                       start_second, duration, threshold, part, parts, jobs, conjunctions,
+                       message, message_size);
 }
 
 void Orv_tools_conjunctions_free(Orv_tools_conjunctions* conjunctions) { delete conjunctions; }

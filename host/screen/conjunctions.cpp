@@ -31,6 +31,13 @@
 //    range lies below D and it lies 1 ms or more inside the window and
 //    each set's span of states. The crossings of D on each side are found
 //    to 0.25 ms between the samples.
+//
+// A part (request.parts > 1) runs stages 1 and 2 over its slab of whole
+// blocks only. A run that begins at the slab's first step is its own only
+// when the step before is not kept for the pair; a run that reaches the
+// slab's last step is followed, its two sets sampled on their own, through
+// the steps after it that are kept. So every run is refined once, whole,
+// on the same samples as without parts, and gives the same bits.
 #include "screen/conjunctions.h"
 
 #include <algorithm>
@@ -140,6 +147,7 @@ struct Screen {
     double duration = 0.0, threshold = 0.0;
     std::int64_t steps = 0;          // coarse steps K
     double h = 0.0;                  // their length
+    std::int64_t slab_first = 0;     // the first sample screened (a part's slab)
 
     double sample_time(std::int64_t k) const
     {
@@ -250,6 +258,7 @@ struct Block {
 
 struct SetSpan {
     std::int64_t fail = -1;            // first sample without a usable state; -1 none
+    bool before = false;               // none at the sample before the slab either
     double end = 0.0;                  // s since the start: the last state
     Vec last{0.0, 0.0, 0.0};           // its position
     std::int32_t status = 0;           // the status that stopped it
@@ -292,7 +301,11 @@ void sample_block(const Screen& s, Block& b, std::vector<SetSpan>& spans, std::s
             if (!usable(c.status[k], &c.pos[3 * k])) {
                 span.fail = b.first + static_cast<std::int64_t>(k);
                 span.status = c.status[k];
+                Vec p, v;
                 if (span.fail == 0) span.end = std::numeric_limits<double>::quiet_NaN();
+                else if (span.fail == s.slab_first &&
+                         !state_at(s, o, s.sample_time(span.fail - 1), p, v, c))
+                    span.before = true;  // it stopped before the slab
                 else find_last_state(s, o, s.sample_time(span.fail - 1), times[k], span, c);
                 break;
             }
@@ -593,12 +606,10 @@ struct Span {
     std::int64_t first, last;   // steps first..last
 };
 
-void refine_span(const Screen& s, const std::vector<SetSpan>& spans, const Span& span,
+void refine_span(const Screen& s, const SetSpan& ea, const SetSpan& eb, const Span& span,
                  Calls& calls, std::vector<double>& ranges, std::vector<Vec>& diff,
                  std::vector<Conjunction>& out)
 {
-    const SetSpan& ea = spans[span.a];
-    const SetSpan& eb = spans[span.b];
     const double end = std::min({s.duration, ea.fail >= 0 ? ea.end : s.duration,
                                  eb.fail >= 0 ? eb.end : s.duration});
     const double t0 = s.sample_time(span.first);
@@ -683,6 +694,78 @@ void refine_span(const Screen& s, const std::vector<SetSpan>& spans, const Span&
     }
 }
 
+// ------------------------------------------------------------------------
+// A part: a slab of whole blocks, and the runs that cross its edges
+
+// The screen of a pair's two sets alone (a first), on the whole window's
+// grid. A set's bounds in a block come from its own samples, so
+// filter_step keeps the pair at a step exactly when the screen of every
+// set does.
+Screen pair_screen(const Screen& s, std::size_t a, std::size_t b)
+{
+    Screen two;
+    two.fn = s.fn;
+    two.gravity_code = s.gravity_code;
+    two.mode_code = s.mode_code;
+    two.mu = s.mu;
+    two.radius = s.radius;
+    two.sets = {s.sets[a], s.sets[b]};
+    two.catalog = {s.catalog[a], s.catalog[b]};
+    two.primaries = a < s.primaries ? 1 : 0;
+    two.offset = {s.offset[a], s.offset[b]};
+    two.duration = s.duration;
+    two.threshold = s.threshold;
+    two.steps = s.steps;
+    two.h = s.h;
+    return two;
+}
+
+// A pair followed step by step beyond a slab, its two sets sampled a
+// block at a time as the screening samples them.
+struct PairWalk {
+    Screen two;
+    std::vector<SetSpan> spans{2};
+    Block block;
+    Grid grid;
+    std::vector<Calls> calls{1};
+
+    // Whether the screening keeps the pair at step k.
+    bool kept(std::int64_t k)
+    {
+        const std::int64_t first = k / k_block * k_block;
+        if (block.pos.empty() || block.first != first) {
+            block.first = first;
+            block.last = std::min(first + k_block, two.steps);
+            sample_block(two, block, spans, 1, calls);
+        }
+        grid.found.clear();
+        filter_step(two, block, spans, k, grid);
+        return !grid.found.empty();
+    }
+};
+
+// The run of a slab [k0, k1) as the whole screening has it: false when it
+// began before the slab (the slab before holds it); otherwise extended,
+// with its sets' spans, through the steps after the slab that continue it.
+bool whole_run(const Screen& s, std::int64_t k0, std::int64_t k1, Span& run, SetSpan& ea,
+               SetSpan& eb)
+{
+    const bool begins_at_edge = k0 > 0 && run.first == k0;
+    const bool ends_at_edge = k1 < s.steps && run.last + 1 == k1;
+    if (!begins_at_edge && !ends_at_edge) return true;
+    PairWalk walk;
+    walk.two = pair_screen(s, run.a, run.b);
+    if (begins_at_edge && walk.kept(k0 - 1)) return false;
+    if (ends_at_edge) {
+        walk.spans = {ea, eb};
+        walk.block = Block();
+        while (run.last + 1 < s.steps && walk.kept(run.last + 1)) ++run.last;
+        ea = walk.spans[0];
+        eb = walk.spans[1];
+    }
+    return true;
+}
+
 }  // namespace
 
 bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& sets,
@@ -696,6 +779,11 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     }
     if (!(request.threshold > 0.0) || !std::isfinite(request.threshold)) {
         error = "the threshold must be positive and finite";
+        return false;
+    }
+    if (request.parts < 1 || request.part < 0 || request.part >= request.parts) {
+        error = "part " + std::to_string(request.part) + " of " + std::to_string(request.parts) +
+                ": expected 0 <= part < parts";
         return false;
     }
     Screen s;
@@ -732,6 +820,12 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     s.threshold = request.threshold;
     s.steps = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(s.duration / k_step)));
     s.h = s.duration / static_cast<double>(s.steps);
+    // The part's slab: steps [k0, k1), its share of the whole blocks.
+    const std::int64_t blocks = (s.steps + k_block - 1) / k_block;
+    const std::int64_t k0 = blocks * request.part / request.parts * k_block;
+    const std::int64_t k1 =
+        std::min(s.steps, blocks * (request.part + 1) / request.parts * k_block);
+    s.slab_first = k0;
 
     const std::size_t threads = static_cast<std::size_t>(
         std::min(k_most_threads, request.jobs > 0 ? request.jobs : usable_processors()));
@@ -741,7 +835,7 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
 
     // Stages 1 and 2, a block of steps at a time.
     Block block;
-    for (std::int64_t first = 0; first < s.steps; first += k_block) {
+    for (std::int64_t first = k0; first < k1; first += k_block) {
         block.first = first;
         block.last = std::min(first + k_block, s.steps);
         const Clock::time_point t0 = Clock::now();
@@ -783,8 +877,11 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     std::vector<std::vector<double>> ranges(threads);
     std::vector<std::vector<Vec>> positions(threads);
     in_parallel(runs.size(), threads, [&](std::size_t r, std::size_t thread) {
-        refine_span(s, spans, runs[r], calls[thread], ranges[thread], positions[thread],
-                    per_run[r]);
+        Span run = runs[r];
+        SetSpan ea = spans[run.a], eb = spans[run.b];
+        if (whole_run(s, k0, k1, run, ea, eb))
+            refine_span(s, ea, eb, run, calls[thread], ranges[thread], positions[thread],
+                        per_run[r]);
     });
     for (const std::vector<Conjunction>& events : per_run)
         result.events.insert(result.events.end(), events.begin(), events.end());
@@ -797,7 +894,7 @@ bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& 
     result.cost.refining = seconds_between(t3, Clock::now());
 
     for (std::size_t o = 0; o < s.sets.size(); ++o) {
-        if (spans[o].fail < 0) continue;
+        if (spans[o].fail < 0 || spans[o].before) continue;
         ScreeningStop stop;
         stop.primary = o < s.primaries;
         stop.index = stop.primary ? o : o - s.primaries;

@@ -23,6 +23,8 @@ struct ScreeningRequest {
     double duration = 86400.0;       // the window's length, s (> 0, at most 100 years)
     double threshold = 5000.0;       // m (> 0)
     int jobs = 0;                    // threads (at most 1024 are used), 0 for every processor
+    int parts = 1;                   // the window's blocks of steps cut into this many slabs,
+    int part = 0;                    // of which this one is screened (0 <= part < parts)
 };
 
 // One local minimum of the range. Times are seconds since the window's
@@ -67,9 +69,12 @@ struct Screening {
 // Screens `sets` against themselves (every pair once, index_1 < index_2),
 // or each of `primaries` (when not null) against every set of `sets`.
 // Pairs of sets with the same catalogue number are not screened. The
-// result is the same for every number of threads. False, with the reason
-// in `error`, for codes the library refuses, a window that is not positive
-// or longer than 100 years, or a threshold that is not positive and finite.
+// result is the same for every number of threads. With request.parts > 1,
+// one part (Orv_tools_screen_part in orv_tle_conjunctions.h says what the
+// parts give and how they merge). False, with the reason in `error`, for
+// codes the library refuses, a window that is not positive or longer than
+// 100 years, a threshold that is not positive and finite, or a part out of
+// range.
 bool screen_conjunctions(const OrvFunctions& fn, const std::vector<ElementSet>& sets,
                          const std::vector<ElementSet>* primaries,
                          const ScreeningRequest& request, Screening& result, std::string& error);

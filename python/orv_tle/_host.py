@@ -73,6 +73,9 @@ _PROTOTYPES = {
     "Orv_tools_screen": (
         _i32, [_ptr, _ptr, _ptr, _i32, _i32, _i64, ctypes.c_double, ctypes.c_double,
                ctypes.c_double, _i32, _ptr, _ptr, _size]),
+    "Orv_tools_screen_part": (
+        _i32, [_ptr, _ptr, _ptr, _i32, _i32, _i64, ctypes.c_double, ctypes.c_double,
+               ctypes.c_double, _i32, _i32, _i32, _ptr, _ptr, _size]),
     "Orv_tools_conjunctions_free": (None, [_ptr]),
     "Orv_tools_conjunctions_count": (_i64, [_ptr]),
     "Orv_tools_conjunctions_rows": (None, [_ptr, _ptr]),

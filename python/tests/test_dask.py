@@ -212,7 +212,9 @@ def run_python(code):
 def test_importing_the_package_imports_no_dask(catalogue_path):
     out = run_python(
         "import sys, orv_tle\n"
-        "orv_tle.read(%r).propagate(['2026-12-21T06:00Z'])\n"
+        "sets = orv_tle.read(%r)\n"
+        "sets.propagate(['2026-12-21T06:00Z'])\n"
+        "orv_tle.conjunctions(sets, '2026-12-21T06:00Z')\n"
         "print(sorted(m for m in sys.modules if m.split('.')[0] in ('dask', 'distributed')))\n"
         % catalogue_path)
     assert out.strip() == "[]"
@@ -231,7 +233,16 @@ def test_without_dask_the_package_works_and_orv_tle_dask_names_the_packages(cata
         "try:\n"
         "    import orv_tle.dask\n"
         "except ImportError as e:\n"
-        "    print(e)\n" % catalogue_path)
-    status, message = out.strip().split("\n")
+        "    print(e)\n"
+        "sets = orv_tle.read(%r)\n"
+        "print(len(orv_tle.conjunctions(sets, '2026-12-21T06:00Z', threshold=5e6)))\n"
+        "try:\n"
+        "    orv_tle.conjunctions(sets, '2026-12-21T06:00Z', client=object())\n"
+        "except ImportError as e:\n"
+        "    print(e)\n" % (catalogue_path, catalogue_path))
+    status, message, events, screening = out.strip().split("\n")
     assert status == "[[0], [0], [0], [0]]"
     assert "python3-dask" in message and "python3-distributed" in message
+    assert events == "2"
+    assert "client" in screening
+    assert "python3-dask" in screening and "python3-distributed" in screening

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -435,6 +436,141 @@ TEST(Conjunctions, CInterfaceRowsAndFailures)
                                0, &c, message, sizeof message),
               ORV_TOOLS_FAILED);
     EXPECT_EQ(Orv_tools_conjunctions_count(nullptr), 0);
+}
+
+// The rows and stops of a result; frees it.
+struct Rows {
+    std::vector<double> rows;
+    std::vector<std::array<double, 5>> stops;  // primary, index, last day, second, status
+};
+
+Rows rows_of(Orv_tools_conjunctions* c)
+{
+    Rows r;
+    r.rows.resize(ORV_TOOLS_CONJUNCTION_FIELDS * Orv_tools_conjunctions_count(c));
+    Orv_tools_conjunctions_rows(c, r.rows.data());
+    for (std::int64_t k = 0; k < Orv_tools_conjunctions_stop_count(c); ++k) {
+        int32_t primary = 0, status = 0;
+        int64_t index = 0;
+        double day = 0.0, second = 0.0;
+        Orv_tools_conjunctions_stop(c, k, &primary, &index, &day, &second, &status);
+        r.stops.push_back({double(primary), double(index), day, second, double(status)});
+    }
+    Orv_tools_conjunctions_free(c);
+    return r;
+}
+
+// The parts merged as orv_tle_conjunctions.h says: each set's stop from
+// its lowest part, the events after a stop dropped, the rest sorted.
+Rows merged(const std::vector<Rows>& parts, bool with_primaries)
+{
+    Rows r;
+    for (const Rows& p : parts)
+        for (const auto& stop : p.stops) {
+            bool known = false;
+            for (const auto& s : r.stops) known = known || (s[0] == stop[0] && s[1] == stop[1]);
+            if (!known) r.stops.push_back(stop);
+        }
+    std::sort(r.stops.begin(), r.stops.end(), [](const auto& x, const auto& y) {
+        return x[0] != y[0] ? x[0] > y[0] : x[1] < y[1];
+    });
+    auto after_stop = [&](double primary, double index, const double* row) {
+        for (const auto& s : r.stops)
+            if (s[0] == primary && s[1] == index &&
+                (std::isnan(s[2]) || row[ORV_TOOLS_CONJUNCTION_TCA_DAY] > s[2] ||
+                 (row[ORV_TOOLS_CONJUNCTION_TCA_DAY] == s[2] &&
+                  row[ORV_TOOLS_CONJUNCTION_TCA_SECOND] > s[3])))
+                return true;
+        return false;
+    };
+    std::vector<const double*> events;
+    for (const Rows& p : parts)
+        for (std::size_t k = 0; k < p.rows.size(); k += ORV_TOOLS_CONJUNCTION_FIELDS)
+            events.push_back(&p.rows[k]);
+    std::sort(events.begin(), events.end(), [](const double* x, const double* y) {
+        for (int i : {ORV_TOOLS_CONJUNCTION_TCA_OFFSET, ORV_TOOLS_CONJUNCTION_INDEX_1,
+                      ORV_TOOLS_CONJUNCTION_INDEX_2})
+            if (x[i] != y[i]) return x[i] < y[i];
+        return false;
+    });
+    for (const double* e : events)
+        if (!after_stop(with_primaries ? 1.0 : 0.0, e[ORV_TOOLS_CONJUNCTION_INDEX_1], e) &&
+            !after_stop(0.0, e[ORV_TOOLS_CONJUNCTION_INDEX_2], e))
+            r.rows.insert(r.rows.end(), e, e + ORV_TOOLS_CONJUNCTION_FIELDS);
+    return r;
+}
+
+TEST(Conjunctions, PartsMergeIntoTheWholeScreeningBitForBit)
+{
+    const Fixture& f = fixture();
+    Orv_tools_sets* primaries = nullptr;
+    char message[256];
+    {
+        const std::vector<ElementSet> every_fifth = [&] {
+            std::vector<ElementSet> v;
+            for (std::size_t k = 0; k < f.list().size(); k += 5) v.push_back(f.list()[k]);
+            return v;
+        }();
+        primaries = new Orv_tools_sets;
+        primaries->list.sets = every_fifth;
+    }
+    for (const Orv_tools_sets* first : {static_cast<const Orv_tools_sets*>(nullptr),
+                                        static_cast<const Orv_tools_sets*>(primaries)}) {
+        Orv_tools_conjunctions* c = nullptr;
+        ASSERT_EQ(Orv_tools_screen(f.library, f.sets, first, 72, 1, f.start.day, 0.0, k_window,
+                                   5000.0, 0, &c, message, sizeof message),
+                  ORV_TOOLS_OK)
+            << message;
+        const Rows whole = rows_of(c);
+        ASSERT_FALSE(whole.stops.empty());
+        // The window's three blocks in 2 and 3 slabs, and in 4 (one empty).
+        for (int32_t parts : {1, 2, 3, 4}) {
+            std::vector<Rows> each;
+            for (int32_t part = 0; part < parts; ++part) {
+                ASSERT_EQ(Orv_tools_screen_part(f.library, f.sets, first, 72, 1, f.start.day, 0.0,
+                                                k_window, 5000.0, part, parts, 2, &c, message,
+                                                sizeof message),
+                          ORV_TOOLS_OK)
+                    << message;
+                each.push_back(rows_of(c));
+            }
+            // These sets stay stopped: each is listed by one part alone.
+            std::size_t listed = 0;
+            for (const Rows& p : each) listed += p.stops.size();
+            EXPECT_EQ(listed, whole.stops.size()) << parts << " parts";
+            const Rows m = merged(each, first != nullptr);
+            ASSERT_EQ(m.rows.size(), whole.rows.size()) << parts << " parts";
+            EXPECT_EQ(std::memcmp(m.rows.data(), whole.rows.data(), m.rows.size() * sizeof(double)),
+                      0)
+                << parts << " parts";
+            ASSERT_EQ(m.stops.size(), whole.stops.size()) << parts << " parts";
+            EXPECT_EQ(std::memcmp(m.stops.data(), whole.stops.data(),
+                                  m.stops.size() * sizeof m.stops[0]),
+                      0)
+                << parts << " parts";
+        }
+        // The slab edges (at one and two hours) cut through events: some
+        // have their crossings, some their whole run, in another slab.
+        int crossed = 0;
+        for (std::size_t k = 0; k < whole.rows.size(); k += ORV_TOOLS_CONJUNCTION_FIELDS) {
+            const double* e = &whole.rows[k];
+            const double enter = e[ORV_TOOLS_CONJUNCTION_ENTER_SECOND],
+                         exit = e[ORV_TOOLS_CONJUNCTION_EXIT_SECOND];
+            for (double edge : {3600.0, 7200.0})
+                crossed += (std::isnan(enter) || enter < edge) && (std::isnan(exit) || exit > edge);
+        }
+        EXPECT_GT(crossed, 3);
+    }
+    delete primaries;
+    Orv_tools_conjunctions* c = nullptr;
+    for (const auto& bad : {std::array<int32_t, 2>{-1, 2}, {2, 2}, {0, 0}}) {
+        EXPECT_EQ(Orv_tools_screen_part(f.library, f.sets, nullptr, 72, 1, f.start.day, 0.0,
+                                        k_window, 5000.0, bad[0], bad[1], 1, &c, message,
+                                        sizeof message),
+                  ORV_TOOLS_FAILED);
+        EXPECT_EQ(c, nullptr);
+        EXPECT_NE(std::strstr(message, "part"), nullptr) << message;
+    }
 }
 
 TEST(Conjunctions, ByAddressFormGivesTheHandleFormsRows)
