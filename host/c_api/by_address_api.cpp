@@ -26,9 +26,6 @@
 
 namespace {
 
-// Largest count or size a 32-bit argument carries.
-constexpr int64_t k_int32_max = 2147483647;
-
 // Bytes of the failure message of the first read, before the messages of
 // the rejected records are gathered from the sets.
 constexpr size_t k_failure_size = 4096;
@@ -40,15 +37,6 @@ constexpr double k_epoch_split_tolerance = 1e-9;  // day
 using SetsHandle = std::unique_ptr<Orv_tools_sets, decltype(&Orv_tools_sets_free)>;
 using LibraryHandle = std::unique_ptr<Orv_tools_library, decltype(&Orv_tools_library_free)>;
 using EopHandle = std::unique_ptr<Orv_tools_eop, decltype(&Orv_tools_eop_free)>;
-
-void put_text(char* out, const int32_t* size, const std::string& text)
-{
-    if (out == nullptr || size == nullptr || *size <= 0) return;
-    const size_t room = static_cast<size_t>(*size) - 1;
-    const size_t n = text.size() < room ? text.size() : room;
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
-}
 
 // Every message of the rejected records, one a line.
 std::string messages_of(const Orv_tools_sets* sets)
@@ -103,6 +91,16 @@ int32_t read_once(const char* path, const int32_t* format, const int32_t* strict
     return status;
 }
 
+// The library at `path` loaded for one call; empty, with why in `why`,
+// when it cannot be loaded.
+LibraryHandle library_at(const char* path, std::string& why)
+{
+    char failure[k_failure_size];
+    Orv_tools_library* loaded = nullptr;
+    if (Orv_tools_load(path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) why = failure;
+    return LibraryHandle(loaded, &Orv_tools_library_free);
+}
+
 // True when the whole day `day` and the fraction `fraction` in [0, 1) make
 // up `epoch`, to within the rounding of their sum.
 bool is_epoch_split(double epoch, double day, double fraction)
@@ -111,23 +109,41 @@ bool is_epoch_split(double epoch, double day, double fraction)
            fraction < 1.0 && std::fabs(day + fraction - epoch) <= k_epoch_split_tolerance;
 }
 
-template <typename Body>
-void guarded(int32_t* status, char* message, const int32_t* message_size, Body body)
-{
-    std::string text;
-    int32_t result = ORV_TOOLS_FAILED;
-    try {
-        result = body(text);
-    } catch (const std::bad_alloc&) {
-        text = "out of memory";
-    } catch (const std::exception& e) {
-        text = e.what();
-    }
-    put_text(message, message_size, text);
-    if (status != nullptr) *status = result;
-}
-
 }  // namespace
+
+int32_t passes_by_address(const char* library_path, const double* elements, int64_t epoch_day,
+                          double epoch_fraction, int32_t gravity_code, int32_t mode_code,
+                          const char* eop_path, const double* observer, double min_elevation,
+                          const UtcInstant& start, const UtcInstant& stop, int32_t capacity,
+                          int32_t* found, double* passes, std::string& why)
+{
+    const LibraryHandle library = library_at(library_path, why);
+    if (!library) return ORV_TOOLS_FAILED;
+    char failure[k_failure_size];
+    Orv_tools_eop* table = nullptr;
+    if (*eop_path != '\0' &&
+        Orv_tools_eop_read_file(eop_path, &table, failure, sizeof failure) != ORV_TOOLS_OK) {
+        why = failure;
+        return ORV_TOOLS_FAILED;
+    }
+    const EopHandle eop(table, &Orv_tools_eop_free);
+    Orv_tools_sets one;
+    one.list.sets.push_back(element_set_of(elements, epoch_day, epoch_fraction));
+    int64_t total = 0;
+    if (Orv_tools_find_passes(library.get(), &one, 0, gravity_code, mode_code, eop.get(),
+                              observer, min_elevation, start.day, start.second, stop.day,
+                              stop.second, capacity, passes, &total, failure,
+                              sizeof failure) != ORV_TOOLS_OK) {
+        why = failure;
+        return ORV_TOOLS_FAILED;
+    }
+    if (total > k_int32_max) {
+        why = "more passes than a 32-bit count holds";
+        return ORV_TOOLS_FAILED;
+    }
+    *found = static_cast<int32_t>(total);
+    return ORV_TOOLS_OK;
+}
 
 extern "C" {
 
@@ -136,7 +152,7 @@ void Orv_tools_read_count(const char* path, const int32_t* format, const int32_t
                           int32_t* messages_size, int32_t* status, char* message,
                           const int32_t* message_size)
 {
-    guarded(status, message, message_size, [&](std::string& messages) {
+    guarded_by_address(status, message, message_size, [&](std::string& messages) {
         if (count == nullptr || error_count == nullptr || names_size == nullptr ||
             messages_size == nullptr) {
             messages = "no place for the counts";
@@ -166,7 +182,7 @@ void Orv_tools_read_arrays(const char* path, const int32_t* format, const int32_
                            const int32_t* names_size, int32_t* status, char* message,
                            const int32_t* message_size)
 {
-    guarded(status, message, message_size, [&](std::string& messages) {
+    guarded_by_address(status, message, message_size, [&](std::string& messages) {
         if (capacity == nullptr || count == nullptr || names_size == nullptr) {
             messages = "no capacity, count or names size";
             return ORV_TOOLS_FAILED;
@@ -209,7 +225,7 @@ void Orv_tools_read_epochs(const char* path, const int32_t* format, const int32_
                            double* epoch_fraction, int32_t* status, char* message,
                            const int32_t* message_size)
 {
-    guarded(status, message, message_size, [&](std::string& messages) {
+    guarded_by_address(status, message, message_size, [&](std::string& messages) {
         if (capacity == nullptr || count == nullptr) {
             messages = "no capacity or count";
             return ORV_TOOLS_FAILED;
@@ -239,38 +255,35 @@ void Orv_tools_read_epochs(const char* path, const int32_t* format, const int32_
 void Orv_tools_parse_utc_lines(const char* text, const int32_t* count, double* utc_day,
                                double* utc_second, int32_t* line, int32_t* status)
 {
-    int32_t result = ORV_TOOLS_FAILED;
     int32_t bad = 0;
-    try {
-        if (text != nullptr && count != nullptr && *count >= 0 &&
-            (*count == 0 || (utc_day != nullptr && utc_second != nullptr))) {
-            std::vector<std::string> lines;  // "" has none
-            for (const char* at = text; *text != '\0';) {
-                const char* end = std::strchr(at, '\n');
-                if (end == nullptr) {
-                    lines.emplace_back(at);
-                    break;
-                }
-                lines.emplace_back(at, end);
-                at = end + 1;
+    std::string unused;
+    const int32_t result = guarded_status(unused, [&](std::string&) {
+        if (text == nullptr || count == nullptr || *count < 0 ||
+            (*count > 0 && (utc_day == nullptr || utc_second == nullptr)))
+            return ORV_TOOLS_FAILED;
+        std::vector<std::string> lines;  // "" has none
+        for (const char* at = text; *text != '\0';) {
+            const char* end = std::strchr(at, '\n');
+            if (end == nullptr) {
+                lines.emplace_back(at);
+                break;
             }
-            const size_t wanted = static_cast<size_t>(*count);
-            std::vector<UtcInstant> instants(wanted < lines.size() ? wanted : lines.size());
-            for (size_t k = 0; k < wanted && bad == 0; ++k)
-                if (k >= lines.size() || !parse_iso_datetime(lines[k], instants[k]))
-                    bad = static_cast<int32_t>(k + 1);
-            if (bad == 0 && lines.size() > wanted) bad = *count + 1;
-            if (bad == 0) {
-                for (size_t k = 0; k < instants.size(); ++k) {
-                    utc_day[k] = static_cast<double>(instants[k].day);
-                    utc_second[k] = instants[k].second;
-                }
-                result = ORV_TOOLS_OK;
-            }
+            lines.emplace_back(at, end);
+            at = end + 1;
         }
-    } catch (const std::exception&) {
-        result = ORV_TOOLS_FAILED;
-    }
+        const size_t wanted = static_cast<size_t>(*count);
+        std::vector<UtcInstant> instants(wanted < lines.size() ? wanted : lines.size());
+        for (size_t k = 0; k < wanted && bad == 0; ++k)
+            if (k >= lines.size() || !parse_iso_datetime(lines[k], instants[k]))
+                bad = static_cast<int32_t>(k + 1);
+        if (bad == 0 && lines.size() > wanted) bad = *count + 1;
+        if (bad != 0) return ORV_TOOLS_FAILED;
+        for (size_t k = 0; k < instants.size(); ++k) {
+            utc_day[k] = static_cast<double>(instants[k].day);
+            utc_second[k] = instants[k].second;
+        }
+        return ORV_TOOLS_OK;
+    });
     if (line != nullptr) *line = bad;
     if (status != nullptr) *status = result;
 }
@@ -310,7 +323,7 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
                                   const int32_t* capacity, int32_t* found, double* passes,
                                   int32_t* status, char* message, const int32_t* message_size)
 {
-    guarded(status, message, message_size, [&](std::string& why) {
+    guarded_by_address(status, message, message_size, [&](std::string& why) {
         if (library_path == nullptr || elements == nullptr || epoch_split == nullptr ||
             gravity_code == nullptr || mode_code == nullptr || eop_path == nullptr ||
             min_elevation == nullptr || start == nullptr || stop == nullptr ||
@@ -330,36 +343,9 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
             why = "the epoch's day and fraction do not make up its epoch";
             return ORV_TOOLS_FAILED;
         }
-        char failure[k_failure_size];
-        Orv_tools_library* loaded = nullptr;
-        if (Orv_tools_load(library_path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        const LibraryHandle library(loaded, &Orv_tools_library_free);
-        Orv_tools_eop* table = nullptr;
-        if (*eop_path != '\0' &&
-            Orv_tools_eop_read_file(eop_path, &table, failure, sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        const EopHandle eop(table, &Orv_tools_eop_free);
-        Orv_tools_sets one;
-        one.list.sets.push_back(element_set_of(elements, static_cast<int64_t>(day), fraction));
-        int64_t total = 0;
-        if (Orv_tools_find_passes(library.get(), &one, 0, *gravity_code, *mode_code, eop.get(),
-                                  observer, *min_elevation, from.day, from.second, to.day,
-                                  to.second, *capacity, passes, &total, failure,
-                                  sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        if (total > k_int32_max) {
-            why = "more passes than a 32-bit count holds";
-            return ORV_TOOLS_FAILED;
-        }
-        *found = static_cast<int32_t>(total);
-        return ORV_TOOLS_OK;
+        return passes_by_address(library_path, elements, static_cast<int64_t>(day), fraction,
+                                 *gravity_code, *mode_code, eop_path, observer, *min_elevation,
+                                 from, to, *capacity, found, passes, why);
     });
 }
 
@@ -372,7 +358,7 @@ void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* se
                                      int32_t* point_status, int32_t* status, char* message,
                                      const int32_t* message_size)
 {
-    guarded(status, message, message_size, [&](std::string& why) {
+    guarded_by_address(status, message, message_size, [&](std::string& why) {
         if (library_path == nullptr || set_count == nullptr || *set_count < 0 ||
             gravity_code == nullptr || mode_code == nullptr || time_kind == nullptr ||
             (*time_kind != 0 && *time_kind != 1) || time_count == nullptr || *time_count < 0 ||
@@ -399,13 +385,9 @@ void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* se
             }
             sets.list.sets.push_back(element_set_of(e, static_cast<int64_t>(day), fraction));
         }
+        const LibraryHandle library = library_at(library_path, why);
+        if (!library) return ORV_TOOLS_FAILED;
         char failure[k_failure_size];
-        Orv_tools_library* loaded = nullptr;
-        if (Orv_tools_load(library_path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        const LibraryHandle library(loaded, &Orv_tools_library_free);
         int32_t result;
         if (*time_kind == 0) {
             result = Orv_tools_propagate_minutes(library.get(), &sets, *gravity_code, *mode_code,

@@ -1,7 +1,7 @@
-// What the geometry's C interface (geometry_api.cpp, oem_api.cpp,
-// by_address_api.cpp) does at its boundary: messages and statuses (no exception leaves a C function; a
-// failure of the C++ side becomes ORV_TOOLS_FAILED with its reason), and
-// the checking of the instants it is given.
+// What every file of the C interface does at its boundary, written once:
+// the message writer, the guard (no exception leaves a C function; a
+// failure of the C++ side becomes ORV_TOOLS_FAILED with its reason), the
+// limits of 32-bit counts and the checking of the instants it is given.
 #pragma once
 
 #include <cmath>
@@ -33,8 +33,8 @@ inline void put_message(char* message, const int32_t* size, const std::string& t
     if (size != nullptr && *size > 0) put_message(message, static_cast<std::size_t>(*size), text);
 }
 
-// body(text) -> status, with what it throws turned into ORV_TOOLS_FAILED
-// and its message.
+// The guard of every C function: body(text) -> status, with what it
+// throws turned into ORV_TOOLS_FAILED and its message in `text`.
 template <typename Body>
 int32_t guarded_status(std::string& text, Body body)
 {
@@ -47,6 +47,31 @@ int32_t guarded_status(std::string& text, Body body)
     }
     return ORV_TOOLS_FAILED;
 }
+
+// The guard of a handle form: its status, and `text` (its message, or why
+// it failed) into `message` of `message_size` bytes.
+template <typename Body>
+int32_t guarded_message(char* message, std::size_t message_size, Body body)
+{
+    std::string text;
+    const int32_t status = guarded_status(text, body);
+    put_message(message, message_size, text);
+    return status;
+}
+
+// The guard of a by-address form: the message, then the status written
+// last (when `status` is not NULL).
+template <typename Body>
+void guarded_by_address(int32_t* status, char* message, const int32_t* message_size, Body body)
+{
+    std::string text;
+    const int32_t result = guarded_status(text, body);
+    put_message(message, message_size, text);
+    if (status != nullptr) *status = result;
+}
+
+// Largest count or size a 32-bit argument or result carries.
+constexpr std::int64_t k_int32_max = 2147483647;
 
 // "<name>[<k>] = <day> is outside ...": the message of a day a C function
 // refuses (day_in_range).
@@ -111,3 +136,15 @@ inline ElementSet element_set_of(const double* elements, std::int64_t day, doubl
     set.bstar = elements[7];
     return set;
 }
+
+// The pass search of one set given by its eight values, its epoch split
+// into `epoch_day` and `epoch_fraction`, over the handle forms: loading
+// the library at `library_path`, the Earth orientation of `eop_path` ("":
+// none) and Orv_tools_find_passes. The one body of Orv_tools_passes and
+// Orv_tools_passes_split_epoch once they have checked their arguments; why
+// it failed in `why` (by_address_api.cpp).
+int32_t passes_by_address(const char* library_path, const double* elements,
+                          std::int64_t epoch_day, double epoch_fraction, int32_t gravity_code,
+                          int32_t mode_code, const char* eop_path, const double* observer,
+                          double min_elevation, const UtcInstant& start, const UtcInstant& stop,
+                          int32_t capacity, int32_t* found, double* passes, std::string& why);

@@ -218,7 +218,7 @@ void Orv_tools_conjunctions_file(const char* library_path, const char* path,
         if (!screen_conjunctions(fn, list.sets, nullptr, request, screening, why))
             return ORV_TOOLS_FAILED;
         const std::size_t n = screening.events.size();
-        if (n > static_cast<std::size_t>(INT32_MAX)) {
+        if (n > static_cast<std::size_t>(k_int32_max)) {
             why = "more than 2147483647 events";
             return ORV_TOOLS_FAILED;
         }

@@ -136,9 +136,8 @@ int32_t Orv_tools_geometry_available(void) { return 1; }
 int32_t Orv_tools_eop_read_file(const char* path, Orv_tools_eop** eop, char* message,
                                 size_t message_size)
 {
-    std::string text;
     if (eop != nullptr) *eop = nullptr;
-    const int32_t status = guarded_status(text, [&](std::string& why) {
+    return guarded_message(message, message_size, [&](std::string& why) {
         if (path == nullptr || eop == nullptr) {
             why = "no file or no place for the table";
             return ORV_TOOLS_FAILED;
@@ -151,16 +150,13 @@ int32_t Orv_tools_eop_read_file(const char* path, Orv_tools_eop** eop, char* mes
         *eop = result;
         return ORV_TOOLS_OK;
     });
-    put_message(message, message_size, text);
-    return status;
 }
 
 int32_t Orv_tools_eop_read_text(const char* text, size_t length, const char* source,
                                 Orv_tools_eop** eop, char* message, size_t message_size)
 {
-    std::string why;
     if (eop != nullptr) *eop = nullptr;
-    const int32_t status = guarded_status(why, [&](std::string& reason) {
+    return guarded_message(message, message_size, [&](std::string& reason) {
         if (eop == nullptr || (text == nullptr && length > 0)) {
             reason = "no text or no place for the table";
             return ORV_TOOLS_FAILED;
@@ -175,8 +171,6 @@ int32_t Orv_tools_eop_read_text(const char* text, size_t length, const char* sou
         *eop = result;
         return ORV_TOOLS_OK;
     });
-    put_message(message, message_size, why);
-    return status;
 }
 
 void Orv_tools_eop_free(Orv_tools_eop* eop) { delete eop; }
@@ -194,8 +188,7 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
                              const double* utc_second, double* ut1_utc, double* xp, double* yp,
                              double* lod, char* message, size_t message_size)
 {
-    std::string text;
-    const int32_t status = guarded_status(text, [&](std::string& why) {
+    return guarded_message(message, message_size, [&](std::string& why) {
         if (count < 0) {
             why = "count " + std::to_string(count) + " is negative";
             return ORV_TOOLS_FAILED;
@@ -211,8 +204,6 @@ int32_t Orv_tools_eop_values(const Orv_tools_eop* eop, int64_t count, const int6
                    ? ORV_TOOLS_OK
                    : ORV_TOOLS_FAILED;
     });
-    put_message(message, message_size, text);
-    return status;
 }
 
 void Orv_tools_eop_file_values(const char* path, const int32_t* count, const double* utc_day,
@@ -220,8 +211,7 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
                                double* yp, double* lod, int32_t* status, char* message,
                                const int32_t* message_size)
 {
-    std::string text;
-    const int32_t result = guarded_status(text, [&](std::string& why) {
+    guarded_by_address(status, message, message_size, [&](std::string& why) {
         if (path == nullptr || count == nullptr) {
             why = "path or count is NULL";
             return ORV_TOOLS_FAILED;
@@ -243,8 +233,6 @@ void Orv_tools_eop_file_values(const char* path, const int32_t* count, const dou
                    ? ORV_TOOLS_OK
                    : ORV_TOOLS_FAILED;
     });
-    put_message(message, message_size, text);
-    store_status(status, result);
 }
 
 void Orv_tools_tai_minus_utc(const int32_t* count, const double* utc_day,
@@ -375,8 +363,7 @@ int32_t Orv_tools_find_passes(const Orv_tools_library* library, const Orv_tools_
                               double* passes, int64_t* found, char* message,
                               size_t message_size)
 {
-    std::string text;
-    const int32_t status = guarded_status(text, [&](std::string& why) {
+    return guarded_message(message, message_size, [&](std::string& why) {
         if (library == nullptr || sets == nullptr || index < 0 ||
             static_cast<uint64_t>(index) >= sets->list.sets.size() || found == nullptr ||
             capacity < 0 || (capacity > 0 && passes == nullptr)) {
@@ -404,8 +391,6 @@ int32_t Orv_tools_find_passes(const Orv_tools_library* library, const Orv_tools_
         *found = static_cast<int64_t>(list.size());
         return ORV_TOOLS_OK;
     });
-    put_message(message, message_size, text);
-    return status;
 }
 
 void Orv_tools_passes(const char* library_path, const double* elements,
@@ -415,8 +400,7 @@ void Orv_tools_passes(const char* library_path, const double* elements,
                       const int32_t* capacity, int32_t* found, double* passes, int32_t* status,
                       char* message, const int32_t* message_size)
 {
-    std::string text;
-    const int32_t result = guarded_status(text, [&](std::string& why) {
+    guarded_by_address(status, message, message_size, [&](std::string& why) {
         if (library_path == nullptr || elements == nullptr || gravity_code == nullptr ||
             mode_code == nullptr || eop_path == nullptr || min_elevation == nullptr ||
             start == nullptr || stop == nullptr || capacity == nullptr || *capacity < 0 ||
@@ -430,29 +414,12 @@ void Orv_tools_passes(const char* library_path, const double* elements,
             why = "the window or the epoch is not a date";
             return ORV_TOOLS_FAILED;
         }
-        OrvFunctions fn;
-        std::string loaded;
-        if (!load_orv_library(library_path, fn, loaded, why)) return ORV_TOOLS_FAILED;
-        EarthOrientation table;
-        if (*eop_path != '\0' && !read_earth_orientation(eop_path, table, why))
-            return ORV_TOOLS_FAILED;
         const std::int64_t epoch_day = static_cast<std::int64_t>(std::floor(elements[0]));
-        const ElementSet set = element_set_of(elements, epoch_day,
-                                              elements[0] - static_cast<double>(epoch_day));
-        std::vector<Pass> list;
-        const int32_t searched = search_passes(fn, set, *gravity_code, *mode_code, &table,
-                                               observer, *min_elevation, from, to, list, why);
-        if (searched != ORV_TOOLS_OK) return searched;
-        if (list.size() > 2147483647u) {
-            why = "more passes than a 32-bit count holds";
-            return ORV_TOOLS_FAILED;
-        }
-        write_passes(list, static_cast<std::size_t>(*capacity), passes);
-        *found = static_cast<int32_t>(list.size());
-        return ORV_TOOLS_OK;
+        return passes_by_address(library_path, elements, epoch_day,
+                                 elements[0] - static_cast<double>(epoch_day), *gravity_code,
+                                 *mode_code, eop_path, observer, *min_elevation, from, to,
+                                 *capacity, found, passes, why);
     });
-    put_message(message, message_size, text);
-    store_status(status, result);
 }
 
 }  // extern "C"

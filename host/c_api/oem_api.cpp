@@ -81,8 +81,7 @@ int32_t Orv_tools_oem_file(const char* path, int32_t form, int32_t frame,
                            const char* originator, int64_t creation_day, double creation_second,
                            int64_t* left_out, char* message, size_t message_size)
 {
-    std::string text;
-    const int32_t status = guarded_status(text, [&](std::string& why) {
+    return guarded_message(message, message_size, [&](std::string& why) {
         if (path == nullptr) {
             why = "no file to write";
             return ORV_TOOLS_FAILED;
@@ -107,8 +106,6 @@ int32_t Orv_tools_oem_file(const char* path, int32_t form, int32_t frame,
         if (left_out != nullptr) *left_out = left;
         return ORV_TOOLS_OK;
     });
-    put_message(message, message_size, text);
-    return status;
 }
 
 int32_t Orv_tools_oem_text(char* buffer, size_t size, size_t* length, int32_t form,
@@ -119,8 +116,7 @@ int32_t Orv_tools_oem_text(char* buffer, size_t size, size_t* length, int32_t fo
                            int64_t creation_day, double creation_second, int64_t* left_out,
                            char* message, size_t message_size)
 {
-    std::string text;
-    const int32_t status = guarded_status(text, [&](std::string& why) {
+    return guarded_message(message, message_size, [&](std::string& why) {
         if (length == nullptr || (buffer == nullptr && size > 0)) {
             why = "no buffer or no place for the length";
             return ORV_TOOLS_FAILED;
@@ -140,8 +136,6 @@ int32_t Orv_tools_oem_text(char* buffer, size_t size, size_t* length, int32_t fo
         if (left_out != nullptr) *left_out = left;
         return ORV_TOOLS_OK;
     });
-    put_message(message, message_size, text);
-    return status;
 }
 
 }  // extern "C"

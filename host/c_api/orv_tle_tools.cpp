@@ -394,12 +394,9 @@ int32_t Orv_tools_format_utc(int64_t day, double second, char* buffer, size_t si
 {
     if (buffer == nullptr || size == 0) return ORV_TOOLS_FAILED;
     buffer[0] = '\0';
-    // Days beyond any calendar year 0..9999 are refused before the day
-    // count could overflow.
-    if (!(second > -1e15 && second < 1e15) || day < -1000000000 || day > 1000000000)
-        return ORV_TOOLS_FAILED;
+    UtcInstant t;
     char text[ORV_TOOLS_UTC_SIZE];
-    if (!format_utc(normalised(day, second), text)) return ORV_TOOLS_FAILED;
+    if (!instant_of(day, second, t) || !format_utc(t, text)) return ORV_TOOLS_FAILED;
     if (size < ORV_TOOLS_UTC_SIZE) return ORV_TOOLS_FAILED;
     std::memcpy(buffer, text, ORV_TOOLS_UTC_SIZE);
     return ORV_TOOLS_OK;
