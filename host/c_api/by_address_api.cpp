@@ -26,17 +26,9 @@
 
 namespace {
 
-// Bytes of the failure message of the first read, before the messages of
-// the rejected records are gathered from the sets.
-constexpr size_t k_failure_size = 4096;
-
 // How far the sum of an epoch's day and fraction may lie from the epoch:
 // more than the rounding of that sum for any date the library reads.
 constexpr double k_epoch_split_tolerance = 1e-9;  // day
-
-using SetsHandle = std::unique_ptr<Orv_tools_sets, decltype(&Orv_tools_sets_free)>;
-using LibraryHandle = std::unique_ptr<Orv_tools_library, decltype(&Orv_tools_library_free)>;
-using EopHandle = std::unique_ptr<Orv_tools_eop, decltype(&Orv_tools_eop_free)>;
 
 // Every message of the rejected records, one a line.
 std::string messages_of(const Orv_tools_sets* sets)
@@ -89,16 +81,6 @@ int32_t read_once(const char* path, const int32_t* format, const int32_t* strict
         return ORV_TOOLS_FAILED;
     }
     return status;
-}
-
-// The library at `path` loaded for one call; empty, with why in `why`,
-// when it cannot be loaded.
-LibraryHandle library_at(const char* path, std::string& why)
-{
-    char failure[k_failure_size];
-    Orv_tools_library* loaded = nullptr;
-    if (Orv_tools_load(path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) why = failure;
-    return LibraryHandle(loaded, &Orv_tools_library_free);
 }
 
 // True when the whole day `day` and the fraction `fraction` in [0, 1) make
@@ -274,7 +256,9 @@ void Orv_tools_parse_utc_lines(const char* text, const int32_t* count, double* u
         const size_t wanted = static_cast<size_t>(*count);
         std::vector<UtcInstant> instants(wanted < lines.size() ? wanted : lines.size());
         for (size_t k = 0; k < wanted && bad == 0; ++k)
-            if (k >= lines.size() || !parse_iso_datetime(lines[k], instants[k]))
+            if (k >= lines.size() ||
+                Orv_tools_parse_utc(lines[k].c_str(), &instants[k].day, &instants[k].second) !=
+                    ORV_TOOLS_OK)
                 bad = static_cast<int32_t>(k + 1);
         if (bad == 0 && lines.size() > wanted) bad = *count + 1;
         if (bad != 0) return ORV_TOOLS_FAILED;
@@ -302,11 +286,12 @@ void Orv_tools_format_utc_lines(const int32_t* count, const double* utc_day,
         char* at = text;
         for (int32_t k = 0; k < *count; ++k) {
             UtcInstant t;
-            if (!instant_of(utc_day[k], utc_second[k], t) || !format_utc(t, at)) {
+            if (!instant_of(utc_day[k], utc_second[k], t) ||
+                Orv_tools_format_utc(t.day, t.second, at, ORV_TOOLS_UTC_SIZE) != ORV_TOOLS_OK) {
                 result = ORV_TOOLS_FAILED;
                 break;
             }
-            at += k_utc_text_size - 1;
+            at += ORV_TOOLS_UTC_SIZE - 1;
             if (k + 1 < *count) *at++ = '\n';
         }
         if (result == ORV_TOOLS_OK) *at = '\0';

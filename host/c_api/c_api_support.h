@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -135,6 +136,25 @@ inline ElementSet element_set_of(const double* elements, std::int64_t day, doubl
     set.mean_motion = elements[6];
     set.bstar = elements[7];
     return set;
+}
+
+// The handles a by-address form makes for one call, freed on return.
+using SetsHandle = std::unique_ptr<Orv_tools_sets, decltype(&Orv_tools_sets_free)>;
+using LibraryHandle = std::unique_ptr<Orv_tools_library, decltype(&Orv_tools_library_free)>;
+using EopHandle = std::unique_ptr<Orv_tools_eop, decltype(&Orv_tools_eop_free)>;
+
+// Bytes of the message a by-address form takes from a handle form it
+// calls, before it is cut to the caller's size.
+constexpr std::size_t k_failure_size = 4096;
+
+// The library at `path` loaded for one call; empty, with why in `why`,
+// when it cannot be loaded.
+inline LibraryHandle library_at(const char* path, std::string& why)
+{
+    char failure[k_failure_size];
+    Orv_tools_library* loaded = nullptr;
+    if (Orv_tools_load(path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) why = failure;
+    return LibraryHandle(loaded, &Orv_tools_library_free);
 }
 
 // The pass search of one set given by its eight values, its epoch split

@@ -3,18 +3,15 @@
 #include "orv_tle_conjunctions.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "c_api/c_api_support.h"
 #include "c_api/tools_handles.h"
-#include "propagate/library_loader.h"
-#include "read/read_element_sets.h"
 #include "screen/conjunctions.h"
 
 struct Orv_tools_conjunctions {
@@ -107,6 +104,9 @@ int32_t screen_part(const Orv_tools_library* library, const Orv_tools_sets* sets
     return status;
 }
 
+using ConjunctionsHandle =
+    std::unique_ptr<Orv_tools_conjunctions, decltype(&Orv_tools_conjunctions_free)>;
+
 }  // namespace
 
 int32_t Orv_tools_screen(const Orv_tools_library* library, const Orv_tools_sets* sets,
@@ -191,42 +191,44 @@ void Orv_tools_conjunctions_file(const char* library_path, const char* path,
             why = "capacity " + std::to_string(*capacity) + " is negative";
             return ORV_TOOLS_FAILED;
         }
-        ScreeningRequest request;
-        if (!instant_of(start[0], start[1], request.start)) {
+        UtcInstant start_instant;
+        if (!instant_of(start[0], start[1], start_instant)) {
             why = "the window's start is not a UTC instant";
             return ORV_TOOLS_FAILED;
         }
-        request.gravity_code = *gravity_code;
-        request.mode_code = *mode_code;
-        request.duration = *duration;
-        request.threshold = *threshold;
-        OrvFunctions fn;
-        std::string loaded;
-        if (!load_orv_library(library_path, fn, loaded, why)) return ORV_TOOLS_FAILED;
-        std::FILE* file = std::fopen(path, "rb");
-        if (file == nullptr) {
-            why = std::string(path) + ": " + std::strerror(errno);
+        const LibraryHandle library = library_at(library_path, why);
+        if (!library) return ORV_TOOLS_FAILED;
+        char failure[k_failure_size];
+        Orv_tools_sets* read = nullptr;
+        const int32_t read_status = Orv_tools_read_file(path, ORV_TOOLS_FORMAT_AUTO, 0, &read,
+                                                        failure, sizeof failure);
+        const SetsHandle sets(read, &Orv_tools_sets_free);
+        if (read_status == ORV_TOOLS_FAILED) {
+            why = failure;
             return ORV_TOOLS_FAILED;
         }
-        InputSource in(file);
-        ElementSetList list;
-        const ReadStatus read =
-            read_element_sets(in, path, true, InputFormat::tle, false, list, why);
-        std::fclose(file);
-        if (read == ReadStatus::failed) return ORV_TOOLS_FAILED;
-        Screening screening;
-        if (!screen_conjunctions(fn, list.sets, nullptr, request, screening, why))
+        const ScreeningRequest defaults;
+        Orv_tools_conjunctions* screened = nullptr;
+        if (Orv_tools_screen(library.get(), sets.get(), nullptr, *gravity_code, *mode_code,
+                             start_instant.day, start_instant.second, *duration, *threshold,
+                             defaults.jobs, &screened, failure,
+                             sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
             return ORV_TOOLS_FAILED;
-        const std::size_t n = screening.events.size();
-        if (n > static_cast<std::size_t>(k_int32_max)) {
+        }
+        const ConjunctionsHandle conjunctions(screened, &Orv_tools_conjunctions_free);
+        const int64_t n = Orv_tools_conjunctions_count(conjunctions.get());
+        if (n > k_int32_max) {
             why = "more than 2147483647 events";
             return ORV_TOOLS_FAILED;
         }
-        write_rows(request.start, screening.events,
-                   std::min(n, static_cast<std::size_t>(*capacity)), rows);
+        std::vector<double> all(static_cast<std::size_t>(n) * ORV_TOOLS_CONJUNCTION_FIELDS);
+        Orv_tools_conjunctions_rows(conjunctions.get(), all.data());
+        const int64_t kept = std::min<int64_t>(n, *capacity);
+        std::copy(all.begin(), all.begin() + kept * ORV_TOOLS_CONJUNCTION_FIELDS, rows);
         *found = static_cast<int32_t>(n);
-        if (list.errors.empty()) return ORV_TOOLS_OK;
-        why = list.errors.front();
+        if (read_status == ORV_TOOLS_OK) return ORV_TOOLS_OK;
+        why = Orv_tools_sets_error(sets.get(), 0);
         return ORV_TOOLS_REJECTED;
     });
     if (result == ORV_TOOLS_FAILED && found != nullptr) *found = 0;

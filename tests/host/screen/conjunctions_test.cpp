@@ -610,6 +610,20 @@ TEST(Conjunctions, ByAddressFormGivesTheHandleFormsRows)
     ASSERT_EQ(status, ORV_TOOLS_OK) << message;
     EXPECT_EQ(std::memcmp(rows.data(), expected.data(), rows.size() * sizeof(double)), 0);
 
+    // Room for one row: the first, the rest untouched, the count of all.
+    ASSERT_GT(n, 1);
+    std::vector<double> first(expected.size(), -7.0);
+    const int32_t one = 1;
+    Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, path.c_str(), &gravity, &mode, start,
+                                &window, &threshold, &one, &found, first.data(), &status,
+                                message, &size);
+    ASSERT_EQ(status, ORV_TOOLS_OK) << message;
+    EXPECT_EQ(found, n);
+    EXPECT_EQ(std::memcmp(first.data(), expected.data(),
+                          ORV_TOOLS_CONJUNCTION_FIELDS * sizeof(double)),
+              0);
+    EXPECT_EQ(first[ORV_TOOLS_CONJUNCTION_FIELDS], -7.0);
+
     // A file that cannot be read, and a window refused.
     const std::string missing = path + ".missing";
     Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, missing.c_str(), &gravity, &mode, start,
@@ -618,6 +632,12 @@ TEST(Conjunctions, ByAddressFormGivesTheHandleFormsRows)
     EXPECT_EQ(status, ORV_TOOLS_FAILED);
     EXPECT_EQ(found, 0);
     EXPECT_NE(std::strstr(message, ".missing"), nullptr) << message;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, folder.c_str(), &gravity, &mode, start,
+                                &window, &threshold, &none, &found, nullptr, &status, message,
+                                &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_EQ(std::string(message).rfind(folder + ": ", 0), 0u) << message;
     const double backwards = -1.0;
     Orv_tools_conjunctions_file(ORV_TLE_LIBRARY_PATH, path.c_str(), &gravity, &mode, start,
                                 &backwards, &threshold, &none, &found, nullptr, &status, message,
