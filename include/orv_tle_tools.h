@@ -385,9 +385,11 @@ ORV_TOOLS_API int32_t Orv_tools_format_utc(int64_t day, double second, char *buf
  * every argument is the address of one int32, of doubles, or of chars.
  * Each function reads the whole file itself, so a host calls
  * Orv_tools_read_count to size its arrays and then Orv_tools_read_arrays
- * to fill them; the values are those of Orv_tools_read_file and its
- * accessors. The status is written last of all, and always (when `status`
- * is not NULL).
+ * (and Orv_tools_read_epochs) to fill them; the values are those of
+ * Orv_tools_read_file and its accessors. Then the propagation of sets
+ * given by their numbers, and ISO 8601 date-times to UTC instants and
+ * back, a line each. The status is written last of all, and always (when
+ * `status` is not NULL).
  * ------------------------------------------------------------------------ */
 
 /*
@@ -473,6 +475,38 @@ ORV_TOOLS_API void Orv_tools_read_arrays(const char *path, const int32_t *format
                                          char *message, const int32_t *message_size);
 
 /*
+ * Orv_tools_read_epochs: the epochs of every element set of a file, split
+ * as read (Orv_tools_sets_epochs), for the sets Orv_tools_read_arrays
+ * gives of the same file.
+ *
+ * Given:
+ *   1  path            char[]    in   file to read, NUL-terminated
+ *   2  format          int32     in   ORV_TOOLS_FORMAT_*
+ *   3  strict          int32     in   nonzero: stop at the first rejected record
+ *   4  capacity        int32     in   length of arrays 6 and 7
+ *   10 message_size    int32     in   bytes at `message`; <= 0: no message
+ * Returned (set k at index k, in input order; nothing beyond `count`):
+ *   5  count           int32     out  number of element sets written
+ *   6  epoch_day       double[]  out  whole days since 1950 January 1
+ *   7  epoch_fraction  double[]  out  the fraction of that day, in [0, 1)
+ *   8  status          int32     out  as Orv_tools_read_arrays (ORV_TOOLS_FAILED
+ *                                     also when the file holds more than
+ *                                     `capacity` sets: then count is 0)
+ *   9  message         char[]    out  as Orv_tools_read_arrays
+ *
+ * Notes:
+ *   1. A set's UTC epoch is the instant (epoch_day, epoch_fraction *
+ *      86400): the command's grids of minutes since the epoch start there,
+ *      and its time since the epoch of a UTC instant (day, second) is
+ *      (day - epoch_day) * 86400 + (second - epoch_fraction * 86400).
+ */
+ORV_TOOLS_API void Orv_tools_read_epochs(const char *path, const int32_t *format,
+                                         const int32_t *strict, const int32_t *capacity,
+                                         int32_t *count, double *epoch_day,
+                                         double *epoch_fraction, int32_t *status,
+                                         char *message, const int32_t *message_size);
+
+/*
  * Orv_tools_propagate_split_epoch: Orv_tools_propagate_minutes or
  * Orv_tools_propagate_utc by address, for element sets given by their
  * numbers and their epochs as read; libOrv_tle is loaded from its file at
@@ -527,6 +561,55 @@ ORV_TOOLS_API void Orv_tools_propagate_split_epoch(
     const int32_t *time_kind, const int32_t *time_count, const double *times,
     const double *utc_second, const int32_t *jobs, double *pos, double *vel,
     int32_t *point_status, int32_t *status, char *message, const int32_t *message_size);
+
+/*
+ * Orv_tools_parse_utc_lines: ISO 8601 date-times, one a line, to UTC
+ * instants, as Orv_tools_parse_utc.
+ *
+ * Given:
+ *   1 text        char[]         in   `count` date-times separated by "\n"
+ *                                     (none after the last), NUL-terminated
+ *   2 count       int32          in   number of date-times
+ * Returned:
+ *   3 utc_day     double[count]  out  whole days since 1950 January 1
+ *   4 utc_second  double[count]  out  seconds into the day
+ *   5 line        int32          out  0; on failure the first line (from 1)
+ *                                     that is not a date-time, count + 1
+ *                                     when the text has more lines
+ *   6 status      int32          out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED
+ *                                     (a line that is not a date-time, a
+ *                                     negative count, a NULL array: nothing
+ *                                     written but `line`)
+ */
+ORV_TOOLS_API void Orv_tools_parse_utc_lines(const char *text, const int32_t *count,
+                                             double *utc_day, double *utc_second,
+                                             int32_t *line, int32_t *status);
+
+/*
+ * Orv_tools_format_utc_lines: UTC instants as date-times
+ * YYYY-MM-DDThh:mm:ss.fffZ, rounded to the millisecond, as
+ * Orv_tools_format_utc.
+ *
+ * Given:
+ *   1 count       int32          in   number of instants
+ *   2 utc_day     double[count]  in   days since 1950 January 1 (a fraction
+ *                                     is carried into the second)
+ *   3 utc_second  double[count]  in   seconds into the day (any value: whole
+ *                                     days are carried into the day)
+ *   5 text_size   int32          in   bytes at `text`, at least 1; count *
+ *                                     ORV_TOOLS_UTC_SIZE suffice
+ * Returned:
+ *   4 text        char[]         out  the date-times separated by "\n" (none
+ *                                     after the last), NUL-terminated; ""
+ *                                     on failure when text_size > 0
+ *   6 status      int32          out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED (an
+ *                                     instant not finite or outside the
+ *                                     years 0 to 9999, too small a text,
+ *                                     a negative count, a NULL array)
+ */
+ORV_TOOLS_API void Orv_tools_format_utc_lines(const int32_t *count, const double *utc_day,
+                                              const double *utc_second, char *text,
+                                              const int32_t *text_size, int32_t *status);
 
 #ifdef __cplusplus
 }

@@ -1,13 +1,11 @@
 // The by-address forms of the host library, every argument a pointer to
 // int32, double or char, for hosts that can pass nothing else: reading
-// (include/orv_tle_tools.h, "By-address forms": Orv_tools_read_file and the
-// accessors of its sets in one call), and the epochs as read, UTC
-// date-times and the pass search of one set given by its numbers
-// (include/orv_tle_geometry.h, "By-address forms of epochs, UTC instants
-// and passes"), and the propagation of a catalogue given by its numbers
-// (include/orv_tle_tools.h, Orv_tools_propagate_split_epoch). Being the
-// handle forms called in one go, they give the same values and the same
-// messages.
+// (Orv_tools_read_file and the accessors of its sets in one call, the
+// epochs as read), the propagation of a catalogue given by its numbers and
+// UTC date-times a line each (include/orv_tle_tools.h, "By-address
+// forms"), and the pass search of one set given by its numbers
+// (include/orv_tle_geometry.h). Being the handle forms called in one go,
+// they give the same values and the same messages.
 #include "orv_tle_geometry.h"
 #include "orv_tle_tools.h"
 
