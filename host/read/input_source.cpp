@@ -1,30 +1,19 @@
 #include "read/input_source.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include <sys/stat.h>
 
+#include "read/text.h"
+
 namespace {
 
 // Bytes looked at to recognise the form; a first line longer than this is
 // judged by its beginning.
 constexpr std::size_t k_detect_limit = 65536;
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string upper_trimmed(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && (is_space(s[b]) || s[b] == '"')) ++b;
-    while (e > b && (is_space(s[e - 1]) || s[e - 1] == '"')) --e;
-    std::string out = s.substr(b, e - b);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // A CSV header row: comma-separated cells, one of them a keyword that
 // every element-set row has.
@@ -34,8 +23,9 @@ bool is_keyword_header(const std::string& line)
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = line.find(',', start);
-        const std::string cell =
-            upper_trimmed(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string cell = upper(trimmed(
+            line.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+            " \t\r\n\""));
         if (cell == "EPOCH" || cell == "NORAD_CAT_ID" || cell == "MEAN_MOTION") return true;
         if (comma == std::string::npos) return false;
         start = comma + 1;

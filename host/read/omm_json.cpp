@@ -3,9 +3,10 @@
 // but the records' keywords and value texts is kept.
 #include "read/omm_reader.h"
 
-#include <cctype>
 #include <new>
 #include <utility>
+
+#include "read/text.h"
 
 #if defined(ORV_TLE_WITH_JSON)
 #include <nlohmann/json.hpp>
@@ -16,11 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string upper(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 class RecordCollector : public nlohmann::json_sax<Json> {
 public:

@@ -1,32 +1,14 @@
 #include "read/omm_reader.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "read/element_units.h"
+#include "read/text.h"
 #include "time/utc_time.h"
 
 namespace {
-
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string trimmed(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && is_space(s[b])) ++b;
-    while (e > b && is_space(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-std::string upper(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // A decimal number: optional sign, digits with an optional point (at least
 // one digit), optional exponent; blanks around it allowed.
@@ -65,23 +47,6 @@ bool parse_catalog_text(const std::string& text, std::int64_t& value)
     }
     value = v;
     return true;
-}
-
-bool digits_at(const std::string& s, std::size_t pos, std::size_t n, int& value)
-{
-    if (pos + n > s.size()) return false;
-    value = 0;
-    for (std::size_t k = pos; k < pos + n; ++k) {
-        if (!is_digit(s[k])) return false;
-        value = value * 10 + (s[k] - '0');
-    }
-    return true;
-}
-
-int days_in_month(int year, int month)
-{
-    static const int k_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : k_days[month - 1];
 }
 
 // How a value that is not text or a number reads in a message.

@@ -3,20 +3,16 @@
 #include "read/omm_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <utility>
+
+#include "read/text.h"
 
 #if defined(ORV_TLE_WITH_XML)
 #include <pugixml.hpp>
 
 namespace {
 
-std::string upper(std::string s)
-{
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Element name without a namespace prefix.
 const char* local_name(const pugi::xml_node& node)

@@ -5,14 +5,12 @@
 #include <utility>
 
 #include "read/element_units.h"
+#include "read/text.h"
 #include "time/utc_time.h"
 
 namespace {
 
 constexpr std::size_t k_line_length = 69;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // "1 " or "2 " at the start: a data line of that number.
 bool starts_data_line(const TleReader::Line& l, char number)
@@ -29,48 +27,11 @@ bool looks_like_data_line(const TleReader::Line& l)
            is_digit(l.text[0]) && l.text[0] != '0' && is_blank(l.text[1]);
 }
 
-std::string quoted(const std::string& s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7f) {
-            static const char k_hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += k_hex[u >> 4];
-            out += k_hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-// Columns first..last (1-based, inclusive) of a data line.
-std::string columns(const std::string& line, std::size_t first, std::size_t last)
-{
-    return line.substr(first - 1, last - first + 1);
-}
-
-std::string field_name(const char* name, std::size_t first, std::size_t last)
-{
-    return std::string(name) + " (columns " + std::to_string(first) + "-" + std::to_string(last) +
-           ")";
-}
-
-std::string trimmed(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // A plain decimal number: optional sign, digits, optional point and digits,
 // blanks around it allowed.
 bool parse_decimal(const std::string& field, double& value)
 {
-    const std::string s = trimmed(field);
+    const std::string s = trimmed(field, " ");
     std::size_t pos = 0;
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) ++pos;
     std::size_t count = 0;
@@ -89,7 +50,7 @@ bool parse_decimal(const std::string& field, double& value)
 // model, so a malformed designator rejects nothing.
 std::string designator_from_columns(const std::string& field)
 {
-    const std::string f = trimmed(field);
+    const std::string f = trimmed(field, " ");
     if (f.size() < 6) return std::string();
     for (std::size_t k = 0; k < 5; ++k)
         if (!is_digit(f[k])) return std::string();
@@ -197,7 +158,7 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
     const int yy = (year_field[0] - '0') * 10 + (year_field[1] - '0');
     const std::int64_t year = yy >= 57 ? 1900 + yy : 2000 + yy;
 
-    const std::string day_field = trimmed(columns(a, 21, 32));
+    const std::string day_field = trimmed(columns(a, 21, 32), " ");
     std::size_t point = day_field.find('.');
     if (point == std::string::npos) point = day_field.size();
     bool day_ok = point >= 1 && point <= 3;
@@ -240,7 +201,7 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
         if (!parse_decimal(f, g.value))
             return field_name(g.name, g.first, g.last) + ": " + quoted(f) + " is not a number";
         if (!(g.value >= 0.0 && g.value <= g.limit))
-            return field_name(g.name, g.first, g.last) + ": " + trimmed(f) +
+            return field_name(g.name, g.first, g.last) + ": " + trimmed(f, " ") +
                    " degrees is outside 0 to " + std::to_string(static_cast<int>(g.limit));
     }
     const std::string ecc_field = columns(b, 27, 33);
@@ -254,7 +215,7 @@ std::string parse_tle_lines(const TleReader::Line& l1, const TleReader::Line& l2
     if (!parse_decimal(n_field, revs_per_day))
         return field_name("mean motion", 53, 63) + ": " + quoted(n_field) + " is not a number";
     if (!(revs_per_day > 0.0))
-        return field_name("mean motion", 53, 63) + ": " + trimmed(n_field) +
+        return field_name("mean motion", 53, 63) + ": " + trimmed(n_field, " ") +
                " revolutions per day is not positive";
 
     set.catalog_number = number1;

@@ -9,6 +9,7 @@
 #include <erfam.h>
 
 #include "read/input_source.h"
+#include "read/text.h"
 #include "time/time_scales.h"
 
 namespace {
@@ -27,14 +28,6 @@ constexpr Columns k_pole_x{19, 27};   // Bulletin A pole x, arcsec
 constexpr Columns k_pole_y{38, 46};   // Bulletin A pole y, arcsec
 constexpr Columns k_ut1_utc{59, 68};  // Bulletin A UT1 - UTC, s
 
-// Columns `c` of `line` without the blanks around them.
-std::string trimmed_field(const std::string& line, Columns c)
-{
-    std::string text = line.substr(c.first - 1, c.last - c.first + 1);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 std::string limit_text(double limit)
 {
     char text[32];
@@ -42,42 +35,18 @@ std::string limit_text(double limit)
     return text;
 }
 
-// `text` in quotes for a one-line message, control and non-ASCII bytes as \xNN.
-std::string quoted(const std::string& text)
-{
-    static const char k_hex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u >= 0x7f) {
-            out += "\\x";
-            out += k_hex[u >> 4];
-            out += k_hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-// The name of a field in messages.
-std::string field_name(const char* name, Columns c)
-{
-    return std::string(name) + " (columns " + std::to_string(c.first) + "-" +
-           std::to_string(c.last) + ")";
-}
-
-bool is_blank(const std::string& line, std::size_t first, std::size_t last)
+// Whether line[first..last) holds only spaces and tabs (or lies beyond its end).
+bool all_blank(const std::string& line, std::size_t first, std::size_t last)
 {
     for (std::size_t k = first; k < last && k < line.size(); ++k)
-        if (line[k] != ' ' && line[k] != '\t') return false;
+        if (!is_blank(line[k])) return false;
     return true;
 }
 
 // Whether columns `c` of `line` hold nothing (or lie beyond its end).
 bool field_blank(const std::string& line, Columns c)
 {
-    return is_blank(line, c.first - 1, c.last);
+    return all_blank(line, c.first - 1, c.last);
 }
 
 // The number in columns `c` of `line`, written as the files write it:
@@ -87,7 +56,7 @@ std::string field_value(const std::string& line, Columns c, int decimals, double
 {
     if (line.size() < c.last)
         return "cut short: the row ends at column " + std::to_string(line.size());
-    const std::string text = line.substr(c.first - 1, c.last - c.first + 1);
+    const std::string text = columns(line, c.first, c.last);
     std::size_t p = 0;
     while (p < text.size() && text[p] == ' ') ++p;
     const std::size_t begin = p;
@@ -134,7 +103,7 @@ void parse_rows(InputSource& in, EarthOrientation& result)
             line += static_cast<char>(c);
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (is_blank(line, 0, line.size())) {
+        if (all_blank(line, 0, line.size())) {
             if (blank_line == 0) blank_line = number;
             continue;
         }
@@ -169,10 +138,12 @@ void parse_rows(InputSource& in, EarthOrientation& result)
                                             ? std::string("blank where the row has other values")
                                             : field_value(line, v.columns, v.decimals, v.value);
             if (!problem.empty())
-                throw InputError(field_name(v.name, v.columns) + ": " + problem, number);
+                throw InputError(field_name(v.name, v.columns.first, v.columns.last) + ": " + problem, number);
             if (!(std::fabs(v.value) < v.limit))
-                throw InputError(field_name(v.name, v.columns) + ": " +
-                                     trimmed_field(line, v.columns) + " " + v.unit +
+                throw InputError(field_name(v.name, v.columns.first, v.columns.last) + ": " +
+                                     trimmed(columns(line, v.columns.first, v.columns.last),
+                                             " ") +
+                                     " " + v.unit +
                                      " is not between -" + limit_text(v.limit) + " and " +
                                      limit_text(v.limit) + " " + v.unit,
                                  number);

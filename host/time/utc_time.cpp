@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "read/text.h"
+
 namespace {
 
 // Days from 0000 March 1 of the proleptic Gregorian calendar to 1950
@@ -19,28 +21,17 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b)
     return q;
 }
 
-bool digits(const std::string& s, std::size_t pos, std::size_t n, int& value)
+}  // namespace
+
+bool is_leap_year(std::int64_t year)
 {
-    if (pos + n > s.size()) return false;
-    value = 0;
-    for (std::size_t k = pos; k < pos + n; ++k) {
-        if (s[k] < '0' || s[k] > '9') return false;
-        value = value * 10 + (s[k] - '0');
-    }
-    return true;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 int days_in_month(std::int64_t year, int month)
 {
     static const int k_days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && is_leap_year(year) ? 29 : k_days[month - 1];
-}
-
-}  // namespace
-
-bool is_leap_year(std::int64_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 std::int64_t days_from_civil(std::int64_t year, int month, int day)
@@ -92,19 +83,19 @@ bool parse_iso_datetime(const std::string& s, UtcInstant& out)
 {
     int year, month, day, hour = 0, minute = 0;
     double second = 0.0;
-    if (s.size() < 10 || !digits(s, 0, 4, year) || s[4] != '-' || !digits(s, 5, 2, month) ||
-        s[7] != '-' || !digits(s, 8, 2, day))
+    if (s.size() < 10 || !digits_at(s, 0, 4, year) || s[4] != '-' || !digits_at(s, 5, 2, month) ||
+        s[7] != '-' || !digits_at(s, 8, 2, day))
         return false;
     if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return false;
     std::size_t pos = 10;
     if (pos < s.size() && (s[pos] == 'T' || s[pos] == 't' || s[pos] == ' ')) {
-        if (!digits(s, pos + 1, 2, hour) || pos + 3 >= s.size() || s[pos + 3] != ':' ||
-            !digits(s, pos + 4, 2, minute))
+        if (!digits_at(s, pos + 1, 2, hour) || pos + 3 >= s.size() || s[pos + 3] != ':' ||
+            !digits_at(s, pos + 4, 2, minute))
             return false;
         pos += 6;
         if (pos < s.size() && s[pos] == ':') {
             int whole;
-            if (!digits(s, pos + 1, 2, whole)) return false;
+            if (!digits_at(s, pos + 1, 2, whole)) return false;
             pos += 3;
             std::string fraction = "0";
             if (pos < s.size() && (s[pos] == '.' || s[pos] == ',')) {
@@ -126,10 +117,10 @@ bool parse_iso_datetime(const std::string& s, UtcInstant& out)
         } else if (s[pos] == '+' || s[pos] == '-') {
             const int sign = s[pos] == '-' ? -1 : 1;
             int oh, om;
-            if (!digits(s, pos + 1, 2, oh)) return false;
+            if (!digits_at(s, pos + 1, 2, oh)) return false;
             std::size_t p = pos + 3;
             if (p < s.size() && s[p] == ':') ++p;
-            if (!digits(s, p, 2, om) || p + 2 != s.size() || oh > 23 || om > 59) return false;
+            if (!digits_at(s, p, 2, om) || p + 2 != s.size() || oh > 23 || om > 59) return false;
             offset_minutes = sign * (oh * 60 + om);
         } else {
             return false;

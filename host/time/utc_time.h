@@ -20,6 +20,9 @@ CivilDate civil_from_days(std::int64_t days);
 
 bool is_leap_year(std::int64_t year);
 
+// Days in month 1..12 of `year`.
+int days_in_month(std::int64_t year, int month);
+
 // The days of the years 0 to 9999, the years the readers, the parser and
 // the formatter of date-times handle: 0000-01-01 and 9999-12-31 as days
 // since 1950 January 1. A C interface refuses a day outside them before
