@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "write/xml_text.h"
+
 namespace {
 
 // Decimals of km and of km/s: a millimetre and a micrometre per second.
@@ -59,64 +61,6 @@ void append_number(std::string& out, double value, int decimals)
     const auto result = std::to_chars(text, text + sizeof text, value,
                                       std::chars_format::fixed, decimals);
     out.append(text, result.ptr);
-}
-
-// The code point of the UTF-8 sequence at text[k], its length into `length`;
-// -1 for a byte that begins no well-formed sequence (an overlong form, a
-// surrogate, beyond U+10FFFF, or cut short).
-long utf8_at(const std::string& text, std::size_t k, std::size_t& length)
-{
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    length = 1;
-    if (c < 0x80) return c;
-    int more = 0;
-    long cp = 0, least = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        more = 1, cp = c & 0x1F, least = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        more = 2, cp = c & 0x0F, least = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        more = 3, cp = c & 0x07, least = 0x10000;
-    } else {
-        return -1;
-    }
-    if (k + static_cast<std::size_t>(more) >= text.size()) return -1;
-    for (int m = 1; m <= more; ++m) {
-        const unsigned char d = static_cast<unsigned char>(text[k + static_cast<std::size_t>(m)]);
-        if ((d & 0xC0) != 0x80) return -1;
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    length = static_cast<std::size_t>(more) + 1;
-    return cp;
-}
-
-// `text` as the content of an XML element: the five characters XML
-// reserves escaped, and every byte that is not part of well-formed UTF-8,
-// every control character (a name is one line: tab, line feed and carriage
-// return too) and the non-characters U+FFFE and U+FFFF replaced by U+FFFD,
-// so that the document is well-formed whatever the text.
-std::string xml_text(const std::string& text)
-{
-    std::string out;
-    for (std::size_t k = 0; k < text.size();) {
-        std::size_t length = 1;
-        const long cp = utf8_at(text, k, length);
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF) {
-            out += "\xEF\xBF\xBD";
-        } else {
-            switch (cp) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out.append(text, k, length);
-            }
-        }
-        k += length;
-    }
-    return out;
 }
 
 // `text` as a KVN value, which is printable ASCII on one line and has no

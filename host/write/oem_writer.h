@@ -40,7 +40,8 @@ public:
     // Names and identifiers cannot forge structure: in KVN (printable
     // ASCII, no escapes) every other byte is written '?'; in XML the
     // reserved characters are escaped, and bytes that are not well-formed
-    // UTF-8, control characters and U+FFFE/U+FFFF are written U+FFFD.
+    // UTF-8, control characters and U+FFFE/U+FFFF are written U+FFFD, one
+    // per byte (xml_text).
     bool segment(std::string& out, const ElementSet& set, Frame frame, const UtcInstant* times,
                  std::size_t count, const double* pos, const double* vel,
                  const std::int32_t* point_status, std::vector<std::size_t>* left_out) const;

@@ -1,15 +1,11 @@
 // What the SVG pictures of the host library share: text made safe for XML
-// from any bytes, numbers of coordinates, and the frame of a document.
+// from any bytes (write/xml_text.h), numbers of coordinates, and the frame
+// of a document.
 #pragma once
 
 #include <string>
 
-// `bytes` as XML character data or an attribute value: & < > " ' become
-// entities; bytes that are not UTF-8 (a stray or cut sequence, an
-// overlong form, a surrogate, beyond U+10FFFF) and control characters
-// (U+0000 to U+001F, U+007F to U+009F, U+FFFE, U+FFFF), none of which may
-// stand in XML, become U+FFFD, one per byte.
-std::string xml_text(const std::string& bytes);
+#include "write/xml_text.h"
 
 // Appends `value` in fixed notation with one decimal ("-12.3"), as SVG
 // coordinates are written; -0.0 is written "0.0".

@@ -391,6 +391,29 @@ TEST_F(OemOutput, NamesAndIdentifiersCannotForgeStructure)
     }
 }
 
+TEST_F(OemOutput, XmlReplacesWhatXmlCannotHoldOneReplacementPerByteAsThePicturesDo)
+{
+    // A C1 control (U+0085) and a non-character (U+FFFE), each well-formed
+    // UTF-8: every byte of them becomes U+FFFD, the rule of the SVG text.
+    const std::string tle =
+        "A\xC2\x85" "B\xEF\xBF\xBE" "C\n"
+        "1 90001U 26001A   26355.25000000  .00002182  00000-0  10270-3 0  9993\n"
+        "2 90001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345\n";
+    Orv_tools_sets* sets = nullptr;
+    char message[256];
+    ASSERT_EQ(Orv_tools_read_text(tle.data(), tle.size(), "names", ORV_TOOLS_FORMAT_TLE, 0, &sets,
+                                  message, sizeof message),
+              ORV_TOOLS_OK)
+        << message;
+    const std::string xml = message_of(library_, sets, ORV_TOOLS_OEM_XML, day_, second_);
+    Orv_tools_sets_free(sets);
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_NE(xml.find("<OBJECT_NAME>A" + fffd + fffd + "B" + fffd + fffd + fffd +
+                       "C</OBJECT_NAME>"),
+              std::string::npos)
+        << xml;
+}
+
 TEST_F(OemOutput, TimesThatCannotBeASegmentsAreRefused)
 {
     struct Case {
