@@ -1,0 +1,40 @@
+// The Sun seen from the Earth's centre: its apparent geocentric position
+// from ERFA's Earth ephemeris, in the frames of frame_names.h, and its
+// elevation in an observer's sky.
+#pragma once
+
+#include "earth_orientation.h"
+#include "frame_names.h"
+#include "frames.h"
+#include "look_angles.h"
+#include "utc_time.h"
+
+// The apparent geocentric position of the Sun at UTC instant `t`, m, in the
+// GCRS (axes of the ICRS):
+//   eraEpv00 at TT (for TDB, which differs by under 2 ms): the Earth's
+//   heliocentric and barycentric states; the Sun's barycentric position
+//   moved back by the light time (some 499 s, 6 km of the Sun's motion
+//   about the barycentre); annual aberration by the Earth's barycentric
+//   velocity (eraAb, some 20.5").
+void sun_gcrs(const UtcInstant& t, double r[3]);
+
+// The same in `frame` (teme, itrf or j2000): from the GCRS into J2000 by
+// the frame bias (eraBp00), then the rotations of frames.h; `eop` is read
+// for ITRF only.
+void sun_position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3]);
+
+// The elevation of the Sun's centre above the horizon of `observer` at
+// `t`, rad: geometric, from its ITRF position (the Sun's parallax, under
+// 9", included).
+double sun_elevation(const Observer& observer, const UtcInstant& t, const EopValues& eop);
+
+// The same from the Sun's TEME position `sun` (sun_position) and the
+// rotation into ITRF at the instant (frame_rotation), with the same bits.
+double sun_elevation(const Observer& observer, const FrameRotation& itrf, const double sun[3]);
+
+// An elevation lifted by standard refraction (1010 hPa, 10 deg C), rad:
+// Saemundsson's formula, R = 1.02' / tan(h + 10.3 / (h + 5.11)) (h in
+// degrees), some 0.57 deg at the horizon; it is applied down to -1 deg,
+// tapered to nothing at -2 deg, and not at all below (a Sun below the
+// horizon is not seen).
+double refracted_elevation(double el);
