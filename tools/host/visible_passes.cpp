@@ -115,26 +115,37 @@ private:
     double speed_ = 0.0;
 };
 
+// The conditions a search asks for, by bit.
+constexpr int k_high = 1;   // above the minimum elevation
+constexpr int k_lit = 2;    // at least partly sunlit
+constexpr int k_dark = 4;   // the Sun's centre below the limit
+constexpr int k_seen = k_high | k_lit | k_dark;
+
 class Search {
 public:
-    Search(const PassSearch& search, const ElementSet& set, double speed_bound, double sun_limit)
-        : search_(search), sampler_(search, set), speed_bound_(speed_bound), sun_limit_(sun_limit)
+    Search(const PassSearch& search, const ElementSet& set, double speed_bound, double sun_limit,
+           int conditions)
+        : search_(search), sampler_(search, set), speed_bound_(speed_bound),
+          sun_limit_(sun_limit), conditions_(conditions)
     {
     }
 
     Sampler& sampler() { return sampler_; }
 
-    bool visible(const Point& p) const
+    // The conditions `p` meets, by bit.
+    int met(const Point& p) const
     {
-        return p.state && p.el > search_.min_elevation && p.light.margin > 0.0 &&
-               p.sun_el < sun_limit_;
+        if (!p.state) return 0;
+        return (p.el > search_.min_elevation ? k_high : 0) | (p.light.margin > 0.0 ? k_lit : 0) |
+               (p.sun_el < sun_limit_ ? k_dark : 0);
     }
 
-    // Whether `p` would be seen but that it is not above the minimum elevation.
-    bool visible_but_low(const Point& p) const
+    bool holds(const Point& p) const { return (met(p) & conditions_) == conditions_; }
+
+    // Whether `p` fails the elevation alone.
+    bool low(const Point& p) const
     {
-        return p.state && !(p.el > search_.min_elevation) && p.light.margin > 0.0 &&
-               p.sun_el < sun_limit_;
+        return p.state && (met(p) & conditions_) == (conditions_ & ~k_high);
     }
 
     // Splits the intervals between consecutive points until each is settled.
@@ -181,7 +192,7 @@ public:
             sampler_.compute(todo);
             for (Point* m : todo) {
                 auto& b = brackets[static_cast<std::size_t>(m - mid.data())];
-                (visible(*m) ? b.first : b.second) = *m;
+                (holds(*m) ? b.first : b.second) = *m;
             }
         }
         todo.clear();
@@ -195,8 +206,8 @@ public:
     }
 
 private:
-    // Whether no condition can change sign between a and b by more than
-    // k_missable, nor two of them at once.
+    // Whether no condition asked for can change sign between a and b by
+    // more than k_missable, nor two of them at once.
     bool settled(const Point& a, const Point& b) const
     {
         const double h = b.w - a.w;
@@ -205,8 +216,9 @@ private:
         const double speed = std::max(speed_bound_, 1.25 * sampler_.speed_seen());
         const double least_range = 0.5 * (a.range + b.range - speed * h);
         const double least_distance = 0.5 * (a.distance + b.distance - speed * h);
-        if (!(least_range > k_least_range)) return false;
+        if ((conditions_ & k_high) && !(least_range > k_least_range)) return false;
         const double min = search_.min_elevation;
+        const int bits[3] = {k_high, k_lit, k_dark};
         const double values[3][2] = {{a.el - min, b.el - min},
                                      {a.light.margin, b.light.margin},
                                      {sun_limit_ - a.sun_el, sun_limit_ - b.sun_el}};
@@ -214,6 +226,7 @@ private:
                                  shadow_margin_rate(speed, least_distance), k_sun_el_rate};
         int changes = 0;
         for (int i = 0; i < 3; ++i) {
+            if (!(conditions_ & bits[i])) continue;
             const double ga = values[i][0], gb = values[i][1];
             if (!(rates[i] * h <= std::fabs(ga) + std::fabs(gb) + 2.0 * k_missable)) return false;
             if ((ga > 0.0) != (gb > 0.0)) ++changes;
@@ -225,7 +238,89 @@ private:
     Sampler sampler_;
     double speed_bound_;
     double sun_limit_;
+    int conditions_;
 };
+
+// An interval in which the conditions hold, s after the window's start,
+// with the points at its ends and whether each end is the elevation's alone.
+struct Span {
+    Point start, end;
+    bool start_low = false, end_low = false;
+};
+
+// The spans of [lo, hi] in which the conditions of `s` hold, in order,
+// appended to `spans`: coarse points `step` apart, refined, a chunk at a
+// time; an end of [lo, hi] where they hold ends a span there.
+void find_spans(Search& s, double lo, double hi, double step, std::vector<Span>& spans)
+{
+    Sampler& sampler = s.sampler();
+    const std::size_t intervals =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil((hi - lo) / step)));
+    std::vector<Point> points(1);
+    points[0].w = lo;
+    std::vector<Point*> todo{&points[0]};
+    sampler.compute(todo);
+    Point previous = points[0];
+    bool open = s.holds(previous);
+    Span span;
+    span.start = previous;
+    for (std::size_t k0 = 0; k0 < intervals;) {
+        const std::size_t k1 = std::min(intervals, k0 + k_chunk_intervals);
+        points.assign(1, previous);
+        for (std::size_t i = k0 + 1; i <= k1; ++i) {
+            Point p;
+            p.w = i == intervals ? hi
+                                 : lo + (hi - lo) * static_cast<double>(i) /
+                                            static_cast<double>(intervals);
+            points.push_back(p);
+        }
+        todo.clear();
+        for (std::size_t i = 1; i < points.size(); ++i) todo.push_back(&points[i]);
+        sampler.compute(todo);
+        s.refine(points);
+        std::vector<std::pair<Point, Point>> brackets;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const bool a = s.holds(points[i]), b = s.holds(points[i + 1]);
+            if (a != b) brackets.emplace_back(a ? points[i] : points[i + 1], a ? points[i + 1] : points[i]);
+        }
+        const std::vector<Point> at = s.edges(brackets);
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const bool low = s.low(brackets[i].second);
+            if (!open) {
+                span.start = at[i];
+                span.start_low = low;
+            } else {
+                span.end = at[i];
+                span.end_low = low;
+                spans.push_back(span);
+            }
+            open = !open;
+        }
+        previous = points.back();
+        k0 = k1;
+    }
+    if (open) {
+        span.end = previous;
+        span.end_low = false;
+        spans.push_back(span);
+    }
+}
+
+double step_of(const ElementSet& set)
+{
+    const double step = std::clamp(coarse_step(set), 1.0, 3600.0);
+    return std::isfinite(step) ? step : 3600.0;
+}
+
+bool gravity_mu(const PassSearch& search, double& mu, std::string& error)
+{
+    double radius = 0.0, j2 = 0.0, j3 = 0.0, j4 = 0.0;
+    std::int32_t status = 0;
+    search.fn->getconst(&search.gravity_code, &radius, &mu, &j2, &j3, &j4, &status);
+    if (status == 0) return true;
+    error = "the library refused gravity code " + std::to_string(search.gravity_code);
+    return false;
+}
 
 // The time span searched for pass k, s after the window's start: from just
 // before its rise (or the window's start, or halfway from the pass before
@@ -286,108 +381,72 @@ bool find_visible_parts(const PassSearch& search, const ElementSet& set,
                         std::vector<VisiblePart>& parts, std::string& error)
 {
     parts.clear();
-    double radius = 0.0, mu = 0.0, j2 = 0.0, j3 = 0.0, j4 = 0.0;
-    std::int32_t status = 0;
-    search.fn->getconst(&search.gravity_code, &radius, &mu, &j2, &j3, &j4, &status);
-    if (status != 0) {
-        error = "the library refused gravity code " + std::to_string(search.gravity_code);
-        return false;
-    }
-    Search s(search, set, greatest_speed(set, mu), sun_limit);
+    double mu = 0.0;
+    if (!gravity_mu(search, mu, error)) return false;
+    Search s(search, set, greatest_speed(set, mu), sun_limit, k_seen);
     Sampler& sampler = s.sampler();
     const double window = sampler.w_of(search.stop);
-    const double step = std::clamp(coarse_step(set), 1.0, 3600.0);
+    std::vector<Span> spans;
+    std::vector<Point> tops;
+    std::vector<std::size_t> holding;
     for (std::size_t k = 0; k < passes.size(); ++k) {
         const Pass& pass = passes[k];
         double lo = 0.0, hi = 0.0;
         pass_span(sampler, passes, k, window, lo, hi);
         if (!(hi >= lo)) continue;
-        const std::size_t intervals = std::max<std::size_t>(
-            1, static_cast<std::size_t>(std::ceil((hi - lo) / (std::isfinite(step) ? step : 3600.0))));
-        std::vector<Point> points(1);
-        points[0].w = lo;
-        std::vector<Point*> todo{&points[0]};
-        sampler.compute(todo);
-        Point previous = points[0];
-        bool open = s.visible(previous);
-        VisiblePart part;
-        part.pass = k;
-        part.start = sampler.instant(lo);
-        Point start_point = previous;
-        for (std::size_t k0 = 0; k0 < intervals;) {
-            const std::size_t k1 = std::min(intervals, k0 + k_chunk_intervals);
-            points.assign(1, previous);
-            for (std::size_t i = k0 + 1; i <= k1; ++i) {
-                Point p;
-                p.w = i == intervals ? hi
-                                     : lo + (hi - lo) * static_cast<double>(i) /
-                                                static_cast<double>(intervals);
-                points.push_back(p);
+        spans.clear();
+        find_spans(s, lo, hi, step_of(set), spans);
+        for (const Span& span : spans) {
+            VisiblePart part;
+            part.pass = k;
+            // An edge the elevation alone makes is the pass's rise or set.
+            part.start = span.start_low && pass.begins == PassEdge::crossing
+                             ? pass.rise
+                             : sampler.instant(span.start.w);
+            part.end = span.end_low && pass.ends == PassEdge::crossing ? pass.set
+                                                                        : sampler.instant(span.end.w);
+            const Point& higher = span.end.el > span.start.el ? span.end : span.start;
+            part.top_el = higher.el;
+            part.top_az = higher.az;
+            const double c = sampler.w_of(pass.culmination);
+            if (c >= span.start.w && c <= span.end.w && pass.culmination_el > part.top_el) {
+                Point top;
+                top.w = c;
+                tops.push_back(top);
+                holding.push_back(parts.size());
             }
-            todo.clear();
-            for (std::size_t i = 1; i < points.size(); ++i) todo.push_back(&points[i]);
-            sampler.compute(todo);
-            s.refine(points);
-            std::vector<std::pair<Point, Point>> brackets;
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-                const bool a = s.visible(points[i]), b = s.visible(points[i + 1]);
-                if (a == b) continue;
-                brackets.emplace_back(a ? points[i] : points[i + 1], a ? points[i + 1] : points[i]);
-            }
-            const std::vector<Point> at = s.edges(brackets);
-            for (std::size_t i = 0; i < at.size(); ++i) {
-                // An edge the elevation alone makes is the pass's rise or set.
-                const bool by_elevation = s.visible_but_low(brackets[i].second);
-                if (!open) {
-                    part.start = by_elevation && pass.begins == PassEdge::crossing
-                                     ? pass.rise
-                                     : sampler.instant(at[i].w);
-                    start_point = at[i];
-                } else {
-                    part.end = by_elevation && pass.ends == PassEdge::crossing
-                                   ? pass.set
-                                   : sampler.instant(at[i].w);
-                    parts.push_back(part);
-                    parts.back().top_el = start_point.el;
-                    parts.back().top_az = start_point.az;
-                    if (at[i].el > start_point.el) {
-                        parts.back().top_el = at[i].el;
-                        parts.back().top_az = at[i].az;
-                    }
-                }
-                open = !open;
-            }
-            previous = points.back();
-            k0 = k1;
-        }
-        if (open) {
-            part.end = sampler.instant(hi);
             parts.push_back(part);
-            parts.back().top_el = std::max(start_point.el, previous.el);
-            parts.back().top_az = start_point.el >= previous.el ? start_point.az : previous.az;
         }
     }
     // The culmination, where a part holds it, is its highest point.
-    std::vector<Point> tops;
-    std::vector<std::size_t> holding;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const Pass& p = passes[parts[k].pass];
-        const double c = sampler.w_of(p.culmination);
-        if (c >= sampler.w_of(parts[k].start) && c <= sampler.w_of(parts[k].end)) {
-            Point top;
-            top.w = c;
-            tops.push_back(top);
-            holding.push_back(k);
-        }
-    }
     std::vector<Point*> todo;
     for (Point& t : tops) todo.push_back(&t);
     sampler.compute(todo);
     for (std::size_t i = 0; i < holding.size(); ++i) {
         VisiblePart& part = parts[holding[i]];
-        if (!(passes[part.pass].culmination_el > part.top_el)) continue;
         part.top_el = passes[part.pass].culmination_el;
         part.top_az = tops[i].az;
+    }
+    return true;
+}
+
+bool find_sunlit_spans(const PassSearch& search, const ElementSet& set,
+                       std::vector<SunlitSpan>& spans, std::string& error)
+{
+    spans.clear();
+    double mu = 0.0;
+    if (!gravity_mu(search, mu, error)) return false;
+    Search s(search, set, greatest_speed(set, mu), 0.0, k_lit);
+    Sampler& sampler = s.sampler();
+    std::vector<Span> found;
+    find_spans(s, 0.0, sampler.w_of(search.stop), step_of(set), found);
+    for (const Span& span : found) {
+        SunlitSpan lit;
+        lit.start = sampler.instant(span.start.w);
+        lit.end = sampler.instant(span.end.w);
+        lit.from_start = span.start.w == 0.0;
+        lit.to_stop = span.end.w == sampler.w_of(search.stop);
+        spans.push_back(lit);
     }
     return true;
 }

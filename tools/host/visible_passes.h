@@ -54,3 +54,20 @@ void culmination_sunlight(const PassSearch& search, const ElementSet& set,
 bool find_visible_parts(const PassSearch& search, const ElementSet& set,
                         const std::vector<Pass>& passes, double sun_limit,
                         std::vector<VisiblePart>& parts, std::string& error);
+
+// An interval in which a satellite is at least partly sunlit.
+struct SunlitSpan {
+    UtcInstant start, end;   // the shadow's exit and entry (umbra's edge), to 1 ms
+    bool from_start = false; // sunlit at the window's start: `start` is it
+    bool to_stop = false;    // sunlit at its stop: `end` is it
+};
+
+// The intervals of the window of `search` in which `set` is at least
+// partly sunlit (Sunlight::margin > 0), in order, into `spans`: the gaps
+// between them are its eclipses (in the umbra). Searched as
+// find_visible_parts searches a pass, with the one condition, over the
+// whole window; no eclipse or sunlit interval in which the margin exceeds
+// 0.05 deg is missed. The observer and the minimum elevation are not used.
+// False, with the reason, when the library refuses the gravity code.
+bool find_sunlit_spans(const PassSearch& search, const ElementSet& set,
+                       std::vector<SunlitSpan>& spans, std::string& error);
