@@ -1,5 +1,6 @@
 #include "point_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -65,15 +66,20 @@ bool PointGeometry::convert(const UtcInstant* times, std::size_t count, double* 
                 scratch.times.clear();
                 return false;
             }
-            if (request_.illumination) sun_position(Frame::teme, times[k], eop, &scratch.sun[3 * k]);
-            if (!scratch.sun_el.empty()) {
-                const double el = sun_elevation(observer_, times[k], eop);
-                scratch.sun_el[k] = degrees(request_.sun_refracted ? refracted_elevation(el) : el);
-            }
             scratch.itrf[k] = frame_rotation(Frame::itrf, times[k], eop);
             scratch.frame[k] = request_.frame == Frame::itrf
                                    ? scratch.itrf[k]
                                    : frame_rotation(request_.frame, times[k], eop);
+            if (request_.illumination || !scratch.sun_el.empty()) {
+                double sun[3];
+                scratch.ephemeris.position(Frame::teme, times[k], eop, sun);
+                if (request_.illumination) std::copy(sun, sun + 3, &scratch.sun[3 * k]);
+                if (!scratch.sun_el.empty()) {
+                    const double el = sun_elevation(observer_, scratch.itrf[k], sun);
+                    scratch.sun_el[k] =
+                        degrees(request_.sun_refracted ? refracted_elevation(el) : el);
+                }
+            }
         }
     }
     const std::size_t columns = extra_.size();

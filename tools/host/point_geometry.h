@@ -18,6 +18,7 @@
 #include "library_loader.h"
 #include "look_angles.h"
 #include "passes.h"
+#include "sun.h"
 #include "visible_passes.h"
 #include "utc_time.h"
 
@@ -42,6 +43,7 @@ struct GeometryScratch {
     std::vector<FrameRotation> frame;
     std::vector<double> sun;     // the Sun in TEME, 3 per instant, m (--illumination)
     std::vector<double> sun_el;  // its elevation at the observer, deg (--sun)
+    SunEphemeris ephemeris;
 };
 
 class PointGeometry {

@@ -9,12 +9,59 @@
 #include "frames.h"
 #include "time_scales.h"
 
-void sun_gcrs(const UtcInstant& t, double r[3])
+namespace {
+
+constexpr double k_hour = 3600.0;
+
+// The cubic of Hermite through (p0, v0) at 0 and (p1, v1) at h, at u h
+// (u in [0, 1]): position p and velocity v.
+void hermite(const double p0[3], const double v0[3], const double p1[3], const double v1[3],
+             double h, double u, double p[3], double v[3])
 {
+    const double u2 = u * u, u3 = u2 * u;
+    const double h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u;
+    const double h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
+    const double d00 = (6 * u2 - 6 * u) / h, d10 = 3 * u2 - 4 * u + 1;
+    const double d01 = (-6 * u2 + 6 * u) / h, d11 = 3 * u2 - 2 * u;
+    for (int i = 0; i < 3; ++i) {
+        p[i] = h00 * p0[i] + h10 * h * v0[i] + h01 * p1[i] + h11 * h * v1[i];
+        v[i] = d00 * p0[i] + d10 * v0[i] + d01 * p1[i] + d11 * v1[i];
+    }
+}
+
+}  // namespace
+
+const SunEphemeris::Node& SunEphemeris::node(std::int64_t day, double second)
+{
+    for (const Node& n : nodes_)
+        if (n.set && n.day == day && n.second == second) return n;
+    Node& n = nodes_[next_];
+    next_ = 1 - next_;
+    n.set = true;
+    n.day = day;
+    n.second = second;
+    const UtcInstant t = normalised(day, second);
     const JulianDate tt = julian_date(t, tt_minus_utc(t));
+    n.tt_whole = tt.whole;
+    n.tt = tt.part;
+    eraEpv00(tt.whole, tt.part, n.helio, n.bary);
+    return n;
+}
+
+void SunEphemeris::gcrs(const UtcInstant& t, double r[3])
+{
+    // The whole UTC hours about t, and the TT days between them.
+    const double first = std::floor(t.second / k_hour) * k_hour;
+    const UtcInstant after = normalised(t.day, first + k_hour);
+    const Node a = node(t.day, first);
+    const Node& b = node(after.day, after.second);
+    const double h = (b.tt_whole - a.tt_whole) + (b.tt - a.tt);
+    const JulianDate tt = julian_date(t, tt_minus_utc(t));
+    const double u = ((tt.whole - a.tt_whole) + (tt.part - a.tt)) / h;
     // The Earth's heliocentric and barycentric states, au and au/day.
     double helio[2][3], bary[2][3];
-    eraEpv00(tt.whole, tt.part, helio, bary);
+    hermite(a.helio[0], a.helio[1], b.helio[0], b.helio[1], h, u, helio[0], helio[1]);
+    hermite(a.bary[0], a.bary[1], b.bary[0], b.bary[1], h, u, bary[0], bary[1]);
     // The Sun's barycentric state is the Earth's less its heliocentric one.
     double sun[2][3];
     eraPvmpv(bary, helio, sun);
@@ -33,18 +80,25 @@ void sun_gcrs(const UtcInstant& t, double r[3])
     for (int i = 0; i < 3; ++i) r[i] = apparent[i] * distance * ERFA_DAU;
 }
 
-void sun_position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3])
+void SunEphemeris::position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3])
 {
-    double gcrs[3];
-    sun_gcrs(t, gcrs);
+    double gcrs_r[3];
+    gcrs(t, gcrs_r);
     // GCRS -> mean equator and equinox of J2000 (some 23 mas).
     const JulianDate tt = julian_date(t, tt_minus_utc(t));
     double bias[3][3], precession[3][3], both[3][3];
     eraBp00(tt.whole, tt.part, bias, precession, both);
-    eraRxp(bias, gcrs, r);
+    eraRxp(bias, gcrs_r, r);
     if (frame == Frame::j2000) return;
     to_teme(frame_rotation(Frame::j2000, t, eop), r, nullptr, r, nullptr);
     if (frame == Frame::itrf) from_teme(frame_rotation(Frame::itrf, t, eop), r, nullptr, r, nullptr);
+}
+
+void sun_gcrs(const UtcInstant& t, double r[3]) { SunEphemeris().gcrs(t, r); }
+
+void sun_position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3])
+{
+    SunEphemeris().position(frame, t, eop, r);
 }
 
 double sun_elevation(const Observer& observer, const UtcInstant& t, const EopValues& eop)

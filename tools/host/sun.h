@@ -3,6 +3,8 @@
 // elevation in an observer's sky.
 #pragma once
 
+#include <cstdint>
+
 #include "earth_orientation.h"
 #include "frame_names.h"
 #include "frames.h"
@@ -11,16 +13,41 @@
 
 // The apparent geocentric position of the Sun at UTC instant `t`, m, in the
 // GCRS (axes of the ICRS):
-//   eraEpv00 at TT (for TDB, which differs by under 2 ms): the Earth's
-//   heliocentric and barycentric states; the Sun's barycentric position
-//   moved back by the light time (some 499 s, 6 km of the Sun's motion
-//   about the barycentre); annual aberration by the Earth's barycentric
-//   velocity (eraAb, some 20.5").
-void sun_gcrs(const UtcInstant& t, double r[3]);
+//   the Earth's heliocentric and barycentric states of eraEpv00 at TT (for
+//   TDB, which differs by under 2 ms) at the whole UTC hours before and
+//   after `t`, joined by cubic Hermite interpolation in their positions and
+//   velocities (under 1 m from eraEpv00 at `t` itself, at a tenth of its
+//   cost); the Sun's barycentric position moved back by the light time
+//   (some 499 s, 6 km of the Sun's motion about the barycentre); annual
+//   aberration by the Earth's barycentric velocity (eraAb, some 20.5").
+// The value depends on `t` alone; the class keeps the last hours' states
+// so that instants close in time cost little. One object per thread.
+class SunEphemeris {
+public:
+    void gcrs(const UtcInstant& t, double r[3]);
 
-// The same in `frame` (teme, itrf or j2000): from the GCRS into J2000 by
-// the frame bias (eraBp00), then the rotations of frames.h; `eop` is read
-// for ITRF only.
+    // The same in `frame` (teme, itrf or j2000): from the GCRS into J2000
+    // by the frame bias (eraBp00), then the rotations of frames.h; `eop`
+    // is read for ITRF only.
+    void position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3]);
+
+private:
+    struct Node {
+        bool set = false;
+        std::int64_t day = 0;
+        double second = 0.0;          // a whole hour of the day
+        double helio[2][3], bary[2][3];  // au, au/day
+        double tt = 0.0;              // TT, days from the node's own Julian date whole part
+        double tt_whole = 0.0;
+    };
+    const Node& node(std::int64_t day, double second);
+
+    Node nodes_[2];
+    int next_ = 0;
+};
+
+// SunEphemeris::gcrs and ::position of a fresh object.
+void sun_gcrs(const UtcInstant& t, double r[3]);
 void sun_position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3]);
 
 // The elevation of the Sun's centre above the horizon of `observer` at

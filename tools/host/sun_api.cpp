@@ -68,9 +68,10 @@ void Orv_tools_sun(const int32_t* frame, const int32_t* count, const double* utc
         store_status(status, ORV_TOOLS_FAILED);
         return;
     }
+    SunEphemeris ephemeris;
     for (int32_t k = 0; k < *count; ++k)
-        sun_position(f, times[static_cast<std::size_t>(k)], eop_at(ut1_utc, xp, yp, lod, k),
-                     pos + 3 * k);
+        ephemeris.position(f, times[static_cast<std::size_t>(k)], eop_at(ut1_utc, xp, yp, lod, k),
+                           pos + 3 * k);
     store_status(status, ORV_TOOLS_OK);
 }
 
@@ -85,9 +86,10 @@ void Orv_tools_sunlight(const int32_t* count, const double* utc_day, const doubl
         store_status(status, ORV_TOOLS_FAILED);
         return;
     }
+    SunEphemeris ephemeris;
     for (int32_t k = 0; k < *count; ++k) {
         double sun[3];
-        sun_position(Frame::teme, times[static_cast<std::size_t>(k)], EopValues{}, sun);
+        ephemeris.position(Frame::teme, times[static_cast<std::size_t>(k)], EopValues{}, sun);
         const Sunlight light = sunlight(pos + 3 * k, sun);
         fraction[k] = light.fraction;
         state[k] = static_cast<int32_t>(light.state);
@@ -108,9 +110,13 @@ void Orv_tools_sun_elevation(const double* observer, const int32_t* refracted,
         store_status(status, ORV_TOOLS_FAILED);
         return;
     }
+    SunEphemeris ephemeris;
     for (int32_t k = 0; k < *count; ++k) {
-        const double e =
-            sun_elevation(o, times[static_cast<std::size_t>(k)], eop_at(ut1_utc, xp, yp, lod, k));
+        const UtcInstant& t = times[static_cast<std::size_t>(k)];
+        const EopValues eop = eop_at(ut1_utc, xp, yp, lod, k);
+        double sun[3];
+        ephemeris.position(Frame::teme, t, eop, sun);
+        const double e = sun_elevation(o, frame_rotation(Frame::itrf, t, eop), sun);
         el[k] = *refracted != 0 ? refracted_elevation(e) : e;
     }
     store_status(status, ORV_TOOLS_OK);

@@ -97,7 +97,7 @@ private:
         double r_itrf[3], v_itrf[3], sun[3];
         from_teme(itrf, r, v, r_itrf, v_itrf);
         const LookAngles a = look_angles(search_.observer, r_itrf, v_itrf);
-        sun_position(Frame::teme, t, eop, sun);
+        ephemeris_.position(Frame::teme, t, eop, sun);
         p.light = sunlight(r, sun);
         p.sun_el = sun_elevation(search_.observer, itrf, sun);
         p.distance = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
@@ -113,6 +113,7 @@ private:
     const PassSearch& search_;
     const ElementSet& set_;
     double speed_ = 0.0;
+    SunEphemeris ephemeris_;
 };
 
 // The conditions a search asks for, by bit.
