@@ -29,8 +29,8 @@ extern "C" {
 
 /* The Sun's elevation at the end of civil, nautical and astronomical
  * twilight, rad (-6, -12, -18 degrees). */
-#define ORV_TOOLS_TWILIGHT_CIVIL (-0.10471975511965977)
-#define ORV_TOOLS_TWILIGHT_NAUTICAL (-0.20943951023931953)
+#define ORV_TOOLS_TWILIGHT_CIVIL (-0.10471975511965978)
+#define ORV_TOOLS_TWILIGHT_NAUTICAL (-0.20943951023931956)
 #define ORV_TOOLS_TWILIGHT_ASTRONOMICAL (-0.3141592653589793)
 
 /*

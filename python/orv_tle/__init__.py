@@ -7,6 +7,9 @@
     r.position                                    # (sets, times, 3), m, TEME
     lat, lon, height = r.geodetic()               # degrees, degrees east, m
     passes = sets.passes((48.85, 2.35, 35.0), "2026-12-21T06:00Z", "2026-12-22T06:00Z")
+    seen = sets.visible_passes((48.85, 2.35, 35.0), "2026-12-21T06:00Z", "2026-12-22T06:00Z")
+    fraction, illumination = r.sunlight()         # of the Sun's disc seen; sunlit|penumbra|umbra
+    hz = r.doppler((48.85, 2.35, 35.0), 437.1e6)  # received - transmitted, Hz
 
 Reading and propagating go through the host library libOrv_tle_tools, so
 that the values are those of the command orv-tle for the same input; so do
@@ -27,8 +30,9 @@ from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elemen
 from ._earth_orientation import EarthOrientation
 from ._limits import max_bytes, set_max_bytes
 from ._geometry import FRAME_CODES
-from ._passes import Pass, Passes
-from ._propagation import Geodetic, LookAngles, Propagation
+from ._passes import Pass, Passes, VisiblePass
+from ._propagation import Geodetic, LookAngles, Propagation, Sunlight
+from ._sun import TWILIGHT_LIMITS, sun
 from ._sets import ElementSet, ElementSets, ReadError, parse, read
 
 __version__ = "1.0.0"
@@ -36,6 +40,7 @@ __version__ = "1.0.0"
 __all__ = [
     "read", "parse", "ElementSets", "ElementSet", "ReadError", "Propagation",
     "EarthOrientation", "Geodetic", "LookAngles", "Passes", "Pass", "FRAME_CODES",
+    "Sunlight", "VisiblePass", "TWILIGHT_LIMITS", "sun",
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
     "installed", "getconst", "sgp4", "unkozai", "default_library",
     "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT", "max_bytes", "set_max_bytes",

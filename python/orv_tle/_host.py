@@ -1,5 +1,5 @@
 """The host library libOrv_tle_tools over ctypes (include/orv_tle_tools.h and
-include/orv_tle_geometry.h).
+include/orv_tle_geometry.h, include/orv_tle_sun.h).
 
 One HostLibrary is one loaded libOrv_tle_tools with the libOrv_tle it
 propagates with (an Orv_tools_library handle). Every pointer argument is
@@ -64,6 +64,14 @@ _PROTOTYPES = {
     "Orv_tools_find_passes": (
         _i32, [_ptr, _ptr, _i64, _i32, _i32, _ptr, _ptr, ctypes.c_double, _i64, ctypes.c_double,
                _i64, ctypes.c_double, _i64, _ptr, _ptr, _ptr, _size]),
+    # orv_tle_sun.h
+    "Orv_tools_sun": (None, [_ptr] * 10),
+    "Orv_tools_sunlight": (None, [_ptr] * 7),
+    "Orv_tools_sun_elevation": (None, [_ptr] * 11),
+    "Orv_tools_doppler": (None, [_ptr] * 5),
+    "Orv_tools_find_visible_passes": (
+        _i32, [_ptr, _ptr, _i64, _i32, _i32, _ptr, _ptr, ctypes.c_double, ctypes.c_double,
+               _i64, ctypes.c_double, _i64, ctypes.c_double, _i64, _ptr, _ptr, _ptr, _size]),
 }
 
 

@@ -1,14 +1,19 @@
-"""Passes over an observer, found by the host library (Orv_tools_find_passes)."""
+"""Passes over an observer, and the parts of them in which the satellite is
+seen, found by the host library (Orv_tools_find_visible_passes, which
+searches as Orv_tools_find_passes)."""
 
 import collections
 import ctypes
 
 import numpy as np
 
-from . import _angles, _geometry, _host, _library, _time
+from . import _angles, _geometry, _host, _library, _sun, _time
 
 Pass = collections.namedtuple(
-    "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends")
+    "Pass", "catalog name rise rise_az culmination culmination_el set set_az begins ends "
+    "illumination")
+VisiblePass = collections.namedtuple(
+    "VisiblePass", Pass._fields + ("visible_start", "visible_end", "visible_el", "visible_az"))
 
 # Rows asked for at the first call of a set's search; a set with more
 # passes is searched again with room for them all.
@@ -20,6 +25,11 @@ RISE_DAY, RISE_SECOND, RISE_AZ = 0, 1, 2
 CULMINATION_DAY, CULMINATION_SECOND, CULMINATION_EL = 3, 4, 5
 SET_DAY, SET_SECOND, SET_AZ = 6, 7, 8
 BEGINS, ENDS = 9, 10
+# ... and of Orv_tools_find_visible_passes's rows (ORV_TOOLS_VISIBLE_* of orv_tle_sun.h).
+VISIBLE_FIELDS = 18
+ILLUMINATION = 11
+VISIBLE_START_DAY, VISIBLE_START_SECOND, VISIBLE_END_DAY, VISIBLE_END_SECOND = 12, 13, 14, 15
+VISIBLE_TOP_EL, VISIBLE_TOP_AZ = 16, 17
 
 # How a pass begins and ends (ORV_TOOLS_PASS_EDGE_* 0, 1, 2), in the words
 # of orv-tle's begins and ends columns.
@@ -44,14 +54,21 @@ class Passes:
     begins, ends     how it begins: "rise", "window" (under way at the start)
                      or "failure" (where the set starts giving a state); how it
                      ends: "set", "window" or "failure" (where it stops)
+    illumination     "sunlit", "penumbra" or "umbra" at the culmination
     sets, observer, start, stop, min_elevation   what was searched
+    twilight         None; for visible passes (ElementSets.visible_passes)
+                     "civil", "nautical" or "astronomical", and one entry per
+                     part of a pass seen, with
+    visible_start, visible_end   datetime64[us], to 1 ms
+    visible_el, visible_az       the part's highest elevation and the
+                                 azimuth there, degrees
 
     Rise and set are found to 1 ms, the culmination to 0.1 s (see
     docs/frames.md). len(passes) and iteration (Pass named tuples of the
     columns) behave as for a sequence.
     """
 
-    def __init__(self, sets, index, rows, observer, start, stop, min_elevation):
+    def __init__(self, sets, index, rows, observer, start, stop, min_elevation, twilight=None):
         self.sets = sets
         self.index = index
         self.catalog = sets.catalog[index]
@@ -65,6 +82,13 @@ class Passes:
         self.set_az = _angles.degrees_0_360(host, rows[:, SET_AZ])
         self.begins = BEGIN_WORDS[rows[:, BEGINS].astype(np.int64)]
         self.ends = END_WORDS[rows[:, ENDS].astype(np.int64)]
+        self.illumination = _sun.ILLUMINATION_WORDS[rows[:, ILLUMINATION].astype(np.int64)]
+        self.twilight = twilight
+        if twilight is not None:
+            self.visible_start = _instants(rows[:, VISIBLE_START_DAY], rows[:, VISIBLE_START_SECOND])
+            self.visible_end = _instants(rows[:, VISIBLE_END_DAY], rows[:, VISIBLE_END_SECOND])
+            self.visible_el = _angles.degrees(host, rows[:, VISIBLE_TOP_EL])
+            self.visible_az = _angles.degrees_0_360(host, rows[:, VISIBLE_TOP_AZ])
         self.observer = observer
         self.start = start
         self.stop = stop
@@ -74,9 +98,13 @@ class Passes:
         return len(self.index)
 
     def __iter__(self):
-        columns = (self.catalog, self.name, self.rise, self.rise_az, self.culmination,
-                   self.culmination_el, self.set, self.set_az, self.begins, self.ends)
-        return (Pass(*row) for row in zip(*columns))
+        columns = [self.catalog, self.name, self.rise, self.rise_az, self.culmination,
+                   self.culmination_el, self.set, self.set_az, self.begins, self.ends,
+                   self.illumination]
+        if self.twilight is None:
+            return (Pass(*row) for row in zip(*columns))
+        columns += [self.visible_start, self.visible_end, self.visible_el, self.visible_az]
+        return (VisiblePass(*row) for row in zip(*columns))
 
     def __repr__(self):
         return "<Passes: %d over %s from %d element sets>" % (len(self), self.observer,
@@ -112,8 +140,9 @@ def min_elevation_degrees(value):
     return float(value)
 
 
-def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
-    """Passes of every set of the ElementSets `sets` (see ElementSets.passes)."""
+def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs, twilight=None):
+    """Passes of every set of the ElementSets `sets` (see ElementSets.passes),
+    or with a `twilight` the parts of them seen (ElementSets.visible_passes)."""
     host = sets._handle.host
     _geometry.check_available(host)
     place = _geometry.observer_radians(host, observer)
@@ -124,16 +153,18 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
     lowest_degrees = min_elevation_degrees(min_elevation)
     lowest = float(_angles.radians(host, lowest_degrees))
     eop_handle = None if eop is None else eop.handle_for(host)
+    sun_limit = np.nan if twilight is None else _sun.twilight_limit(twilight)
     found = [None] * len(sets)
 
     def search(k, capacity):
-        rows = np.empty((capacity, PASS_FIELDS))
+        rows = np.empty((capacity, VISIBLE_FIELDS))
         count = ctypes.c_int64(0)
         message = ctypes.create_string_buffer(_host.MESSAGE_SIZE)
-        if host.find_passes(host.handle, sets._handle.address, k, gravity_code, mode_code,
-                            eop_handle, place.ctypes.data, lowest, start_day, start_second,
-                            stop_day, stop_second, capacity, rows.ctypes.data,
-                            ctypes.byref(count), message, _host.MESSAGE_SIZE) != _host.OK:
+        if host.find_visible_passes(host.handle, sets._handle.address, k, gravity_code,
+                                    mode_code, eop_handle, place.ctypes.data, lowest, sun_limit,
+                                    start_day, start_second, stop_day, stop_second, capacity,
+                                    rows.ctypes.data, ctypes.byref(count), message,
+                                    _host.MESSAGE_SIZE) != _host.OK:
             raise ValueError(_host.text_of(message.value))
         return rows, count.value
 
@@ -148,6 +179,6 @@ def find(sets, observer, start, stop, min_elevation, gravity, mode, eop, jobs):
 
     # Searches run beside the calling thread, which Ctrl-C reaches at once.
     _geometry.in_pieces(len(sets), _geometry.PIECE_POINTS, jobs, work, background=True)
-    rows = np.concatenate(found) if found else np.empty((0, PASS_FIELDS))
+    rows = np.concatenate(found) if found else np.empty((0, VISIBLE_FIELDS))
     index = np.repeat(np.arange(len(sets), dtype=np.int64), [len(r) for r in found])
-    return Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees)
+    return Passes(sets, index, rows, tuple(observer), start, stop, lowest_degrees, twilight)

@@ -5,7 +5,7 @@ import os
 
 import numpy as np
 
-from . import _geometry, _host, _library, _limits, _passes, _time
+from . import _geometry, _host, _library, _limits, _passes, _sun, _time
 from ._propagation import Propagation, earth_orientation
 
 # Input forms and their ORV_TOOLS_FORMAT_* codes.
@@ -406,6 +406,23 @@ class ElementSets:
         return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
                             earth_orientation(eop, self._library), jobs)
 
+    def visible_passes(self, observer, start, stop, min_elevation=0.0, twilight="nautical", *,
+                       gravity="wgs72", mode="i", eop=None, jobs=None):
+        """The parts of the passes (as passes()) in which the satellite is
+        seen: above min_elevation, at least partly sunlit, the Sun's centre
+        at the observer below the end of `twilight` ("civil" -6 deg,
+        "nautical" -12 deg, "astronomical" -18 deg), as orv-tle --passes
+        --visible=TWILIGHT lists them (Orv_tools_find_visible_passes).
+
+        Returns Passes with one entry per part seen (a pass may have
+        several, or none) and the fields visible_start, visible_end,
+        visible_el, visible_az. Raises ValueError as passes(), and for
+        another twilight.
+        """
+        _sun.twilight_limit(twilight)
+        return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
+                            earth_orientation(eop, self._library), jobs, twilight)
+
 
 class ElementSet:
     """Element set k of an ElementSets: the same names, as scalars (see
@@ -440,6 +457,12 @@ class ElementSet:
         """As ElementSets.passes, for this set."""
         return self._alone().passes(observer, start, stop, min_elevation, gravity=gravity,
                                     mode=mode, eop=eop, jobs=1)
+
+    def visible_passes(self, observer, start, stop, min_elevation=0.0, twilight="nautical", *,
+                       gravity="wgs72", mode="i", eop=None):
+        """As ElementSets.visible_passes, for this set."""
+        return self._alone().visible_passes(observer, start, stop, min_elevation, twilight,
+                                            gravity=gravity, mode=mode, eop=eop, jobs=1)
 
 
 def _column(name):

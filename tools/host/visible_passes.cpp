@@ -6,6 +6,7 @@
 #include <erfam.h>
 
 #include "frames.h"
+#include "orv_tle_sun.h"
 #include "point_status.h"
 #include "propagate_sets.h"
 #include "sun.h"
@@ -345,11 +346,11 @@ void pass_span(const Sampler& s, const std::vector<Pass>& passes, std::size_t k,
 double twilight_limit(Twilight twilight)
 {
     switch (twilight) {
-    case Twilight::civil: return -6.0 * ERFA_DD2R;
-    case Twilight::nautical: return -12.0 * ERFA_DD2R;
-    case Twilight::astronomical: return -18.0 * ERFA_DD2R;
+    case Twilight::civil: return ORV_TOOLS_TWILIGHT_CIVIL;
+    case Twilight::nautical: return ORV_TOOLS_TWILIGHT_NAUTICAL;
+    case Twilight::astronomical: return ORV_TOOLS_TWILIGHT_ASTRONOMICAL;
     }
-    return -12.0 * ERFA_DD2R;
+    return ORV_TOOLS_TWILIGHT_NAUTICAL;
 }
 
 bool parse_twilight(const std::string& name, Twilight& twilight)
