@@ -192,6 +192,45 @@ ORV_TOOLS_API int32_t Orv_tools_find_visible_passes(
     int64_t stop_day, double stop_second, int64_t capacity, double *rows, int64_t *found,
     char *message, size_t message_size);
 
+/*
+ * Orv_tools_visible_passes_split_epoch: Orv_tools_find_visible_passes by
+ * address, for one element set given by its numbers and its epoch split
+ * as read, as Orv_tools_passes_split_epoch (orv_tle_geometry.h); the
+ * library and the Earth orientation are loaded from their files at every
+ * call.
+ *
+ * Given:
+ *   1  library_path   char[]    in   libOrv_tle, NUL-terminated; "" searches
+ *                                    as Orv_tools_load does
+ *   2  elements       double[8] in   as for Orv_tools_passes
+ *   3  epoch_split    double[2] in   as for Orv_tools_passes_split_epoch
+ *   4  gravity_code   int32     in   72, 84 or 721
+ *   5  mode_code      int32     in   0 or 1
+ *   6  eop_path       char[]    in   finals file, NUL-terminated; "" for none
+ *   7  observer       double[3] in   latitude, longitude east (rad), height (m)
+ *   8  min_elevation  double    in   rad
+ *   9  sun_limit      double    in   rad, ORV_TOOLS_TWILIGHT_*; NaN for every
+ *                                    pass with its illumination alone
+ *   10 start          double[2] in   the window's start: UTC day, second
+ *   11 stop           double[2] in   its stop
+ *   12 capacity       int32     in   rows at `rows`
+ *   17 message_size   int32     in   bytes at `message`; <= 0: no message
+ * Returned:
+ *   13 found          int32     out  number of rows
+ *   14 rows           double[ORV_TOOLS_VISIBLE_FIELDS*capacity] out  the first
+ *                                    min(found, capacity) rows
+ *   15 status         int32     out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED (as
+ *                                    Orv_tools_passes_split_epoch and
+ *                                    Orv_tools_find_visible_passes)
+ *   16 message        char[]    out  on failure, why
+ */
+ORV_TOOLS_API void Orv_tools_visible_passes_split_epoch(
+    const char *library_path, const double *elements, const double *epoch_split,
+    const int32_t *gravity_code, const int32_t *mode_code, const char *eop_path,
+    const double *observer, const double *min_elevation, const double *sun_limit,
+    const double *start, const double *stop, const int32_t *capacity, int32_t *found,
+    double *rows, int32_t *status, char *message, const int32_t *message_size);
+
 #ifdef __cplusplus
 }
 #endif
