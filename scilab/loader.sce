@@ -71,7 +71,8 @@ orv_tle_loader_link(orv_tle_loader_tools, ..
     "Orv_tools_parse_utc_lines", "Orv_tools_format_utc_lines", "Orv_tools_convert_frame", ..
     "Orv_tools_eop_file_values", "Orv_tools_tai_minus_utc", "Orv_tools_geodetic", ..
     "Orv_tools_geodetic_position", "Orv_tools_look_angles", "Orv_tools_passes_split_epoch", ..
-    "Orv_tools_angles"]);
+    "Orv_tools_angles", "Orv_tools_sunlight", "Orv_tools_sun_elevation", "Orv_tools_doppler", ..
+    "Orv_tools_visible_passes_split_epoch"]);
 ilib_verbose(orv_tle_loader_verbose);
 // Loading again redefines the functions without a warning.
 orv_tle_loader_funcprot = funcprot();

@@ -4,7 +4,30 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     mode_code, eop_file)
     fname = "orv_tle_passes";
     orv_tle_check_count(fname, argn(2), 4, 8);
-    orv_tle_check_linked(fname, "Orv_tools_passes_split_epoch");
+    options = list();
+    if argn(2) >= 5 then
+        options(1) = min_elevation;
+    end
+    if argn(2) >= 6 then
+        options(2) = gravity_code;
+    end
+    if argn(2) >= 7 then
+        options(3) = mode_code;
+    end
+    if argn(2) == 8 then
+        options(4) = eop_file;
+    end
+    passes = orv_tle_pass_search(fname, sets, observer, start, stop, options, [5, 6, 7, 8], %nan);
+endfunction
+
+// The search of orv_tle_passes and orv_tle_visible_passes, by
+// Orv_tools_visible_passes_split_epoch with the Sun's limit `sun_limit`
+// (rad; NaN for every pass): `options` the min_elevation, gravity_code,
+// mode_code and eop_file given (a list, the first ones), at the argument
+// positions `positions`.
+function passes = orv_tle_pass_search(fname, sets, observer, start, stop, options, positions, ..
+    sun_limit)
+    orv_tle_check_linked(fname, "Orv_tools_visible_passes_split_epoch");
     [elements, split] = orv_tle_passes_sets(fname, sets);
     place = orv_tle_check_observer(fname, observer, 2, "observer");
     from = orv_tle_check_instant(fname, start, 3, "start");
@@ -13,40 +36,41 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     gravity = 72;
     mode_number = 1;
     eop_path = "";
-    if argn(2) >= 5 then
-        min_elevation = orv_tle_check_real(fname, min_elevation, 5, "min_elevation");
+    if size(options) >= 1 then
+        min_elevation = orv_tle_check_real(fname, options(1), positions(1), "min_elevation");
         if size(min_elevation, "*") <> 1 then
-            error(msprintf("%s: Wrong size for input argument #5 (min_elevation): A scalar expected, %dx%d given.", ..
-                fname, size(min_elevation, 1), size(min_elevation, 2)));
+            error(msprintf("%s: Wrong size for input argument #%d (min_elevation): A scalar expected, %dx%d given.", ..
+                fname, positions(1), size(min_elevation, 1), size(min_elevation, 2)));
         end
-        orv_tle_check_range(fname, min_elevation, 5, "min_elevation", -90, 90, "Degrees");
+        orv_tle_check_range(fname, min_elevation, positions(1), "min_elevation", -90, 90, "Degrees");
         min_rad = orv_tle_radians(min_elevation);
     end
-    if argn(2) >= 6 then
-        gravity = orv_tle_check_choice(fname, gravity_code, 6, "gravity_code", [72, 84, 721]);
+    if size(options) >= 2 then
+        gravity = orv_tle_check_choice(fname, options(2), positions(2), "gravity_code", [72, 84, 721]);
     end
-    if argn(2) >= 7 then
-        mode_number = orv_tle_check_choice(fname, mode_code, 7, "mode_code", [0, 1]);
+    if size(options) >= 3 then
+        mode_number = orv_tle_check_choice(fname, options(3), positions(3), "mode_code", [0, 1]);
     end
-    if argn(2) == 8 then
-        eop_path = orv_tle_check_string(fname, eop_file, 8, "eop_file");
+    if size(options) >= 4 then
+        eop_path = orv_tle_check_string(fname, options(4), positions(4), "eop_file");
     end
     core = orv_tle_libraries();
 
     // Room for a day of passes of a low orbit; a search that finds more
     // is run again with room for them all.
     capacity = 16;
+    fields = 18;
     message_size = 4 * (length(core) + length(eop_path)) + 4096;
     index = [];
-    rows = zeros(11, 0);
+    rows = zeros(fields, 0);
     for k = 1:size(elements, 2)
         for attempt = 1:2
-            [found, table, status, message] = call("Orv_tools_passes_split_epoch", ..
+            [found, table, status, message] = call("Orv_tools_visible_passes_split_epoch", ..
                 core, 1, "c", elements(:, k), 2, "d", split(:, k), 3, "d", gravity, 4, "i", ..
                 mode_number, 5, "i", eop_path, 6, "c", place, 7, "d", min_rad, 8, "d", ..
-                from, 9, "d", to, 10, "d", capacity, 11, "i", message_size, 16, "i", ..
-                "out", [1, 1], 12, "i", [11, capacity], 13, "d", [1, 1], 14, "i", ..
-                [1, message_size], 15, "c");
+                sun_limit, 9, "d", from, 10, "d", to, 11, "d", capacity, 12, "i", ..
+                message_size, 17, "i", "out", [1, 1], 13, "i", [fields, capacity], 14, "d", ..
+                [1, 1], 15, "i", [1, message_size], 16, "c");
             if status <> 0 then
                 error(msprintf("%s: element set %d: %s", fname, k, message));
             end
@@ -54,21 +78,30 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
                 break
             end
             capacity = found;
-            orv_tle_check_room(fname, 11 * capacity, 4, "stop", ..
+            orv_tle_check_room(fname, fields * capacity, 4, "stop", ..
                 msprintf("A window of %d passes of element set %d", found, k));
         end
-        table = matrix(table, 11, capacity);
+        table = matrix(table, fields, capacity);
         index = [index, k * ones(1, found)];
         rows = [rows, table(:, 1:found)];
     end
-    // Fields in the order of ORV_TOOLS_PASS_*; how a pass begins and ends
-    // in the words of orv-tle's columns (edge codes 0, 1, 2).
+    // Fields in the order of ORV_TOOLS_PASS_* and ORV_TOOLS_VISIBLE_*; how
+    // a pass begins and ends, and its sunlight, in the words of orv-tle's
+    // columns (codes 0, 1, 2).
     begin_words = ["rise", "window", "failure"];
     end_words = ["set", "window", "failure"];
+    light_words = ["sunlit", "penumbra", "umbra"];
     passes = struct("index", index, "rise", rows(1:2, :), "rise_az", orv_tle_degrees_0_360(rows(3, :)), ..
         "culmination", rows(4:5, :), "culmination_el", orv_tle_degrees(rows(6, :)), ..
         "set", rows(7:8, :), "set_az", orv_tle_degrees_0_360(rows(9, :)), ..
-        "begins", begin_words(rows(10, :) + 1), "ends", end_words(rows(11, :) + 1));
+        "begins", begin_words(rows(10, :) + 1), "ends", end_words(rows(11, :) + 1), ..
+        "illumination", light_words(rows(12, :) + 1));
+    if ~isnan(sun_limit) then
+        passes.visible_start = rows(13:14, :);
+        passes.visible_end = rows(15:16, :);
+        passes.visible_el = orv_tle_degrees(rows(17, :));
+        passes.visible_az = orv_tle_degrees_0_360(rows(18, :));
+    end
 endfunction
 
 // The element sets of orv_tle_passes: the columns of its elements (8xn)
