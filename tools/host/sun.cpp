@@ -94,18 +94,9 @@ void SunEphemeris::position(Frame frame, const UtcInstant& t, const EopValues& e
     if (frame == Frame::itrf) from_teme(frame_rotation(Frame::itrf, t, eop), r, nullptr, r, nullptr);
 }
 
-void sun_gcrs(const UtcInstant& t, double r[3]) { SunEphemeris().gcrs(t, r); }
-
 void sun_position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3])
 {
     SunEphemeris().position(frame, t, eop, r);
-}
-
-double sun_elevation(const Observer& observer, const UtcInstant& t, const EopValues& eop)
-{
-    double sun[3];
-    sun_position(Frame::teme, t, eop, sun);
-    return sun_elevation(observer, frame_rotation(Frame::itrf, t, eop), sun);
 }
 
 double sun_elevation(const Observer& observer, const FrameRotation& itrf, const double sun[3])

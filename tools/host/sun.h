@@ -36,9 +36,8 @@ private:
         bool set = false;
         std::int64_t day = 0;
         double second = 0.0;          // a whole hour of the day
-        double helio[2][3], bary[2][3];  // au, au/day
-        double tt = 0.0;              // TT, days from the node's own Julian date whole part
-        double tt_whole = 0.0;
+        double helio[2][3], bary[2][3];  // eraEpv00's states there, au, au/day
+        double tt_whole = 0.0, tt = 0.0; // its TT, a Julian date in two parts
     };
     const Node& node(std::int64_t day, double second);
 
@@ -46,22 +45,18 @@ private:
     int next_ = 0;
 };
 
-// SunEphemeris::gcrs and ::position of a fresh object.
-void sun_gcrs(const UtcInstant& t, double r[3]);
+// SunEphemeris::position of a fresh object.
 void sun_position(Frame frame, const UtcInstant& t, const EopValues& eop, double r[3]);
 
-// The elevation of the Sun's centre above the horizon of `observer` at
-// `t`, rad: geometric, from its ITRF position (the Sun's parallax, under
-// 9", included).
-double sun_elevation(const Observer& observer, const UtcInstant& t, const EopValues& eop);
-
-// The same from the Sun's TEME position `sun` (sun_position) and the
-// rotation into ITRF at the instant (frame_rotation), with the same bits.
+// The elevation of the Sun's centre above the horizon of `observer`, rad,
+// from its TEME position `sun` (SunEphemeris::position) and the rotation
+// into ITRF at the instant (frame_rotation): geometric, topocentric (the
+// Sun's parallax, under 9", included).
 double sun_elevation(const Observer& observer, const FrameRotation& itrf, const double sun[3]);
 
 // An elevation lifted by standard refraction (1010 hPa, 10 deg C), rad:
 // Saemundsson's formula, R = 1.02' / tan(h + 10.3 / (h + 5.11)) (h in
-// degrees), some 0.57 deg at the horizon; it is applied down to -1 deg,
+// the true elevation in degrees), 29' at h = 0; it is applied down to -1 deg,
 // tapered to nothing at -2 deg, and not at all below (a Sun below the
 // horizon is not seen).
 double refracted_elevation(double el);
