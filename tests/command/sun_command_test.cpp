@@ -199,6 +199,10 @@ TEST(SunCommand, OptionsThatCannotGoTogether)
         {"--passes --observer=0,0,0 --illumination", "its rows have an illumination column"},
         {"--passes --observer=0,0,0 --sun", "do not apply"},
         {"--format oem --illumination", "--illumination do not apply"},
+        {"--format svg --illumination", "--sun and --frequency do not apply"},
+        {"--format svg --passes --observer=0,0,0 --visible", "--visible, --illumination"},
+        {"--format svg --observer=0,0,0 --frequency 1e9", "draws ground tracks or sky charts"},
+        {"--conjunctions --illumination", "--passes and --illumination do not apply"},
     };
     for (const auto& c : cases) {
         const CommandRun r = run(std::string(c.args) + file);
