@@ -4,11 +4,12 @@
 // accessors of its sets in one call), and the epochs as read, UTC
 // date-times and the pass search of one set given by its numbers
 // (include/orv_tle_geometry.h, "By-address forms of epochs, UTC instants
-// and passes"), and the propagation of a catalogue given by its numbers
-// (include/orv_tle_tools.h, Orv_tools_propagate_split_epoch). Being the
-// handle forms called in one go, they give the same values and the same
-// messages.
+// and passes", and the visible passes of include/orv_tle_sun.h), and the
+// propagation of a catalogue given by its numbers (include/orv_tle_tools.h,
+// Orv_tools_propagate_split_epoch). Being the handle forms called in one
+// go, they give the same values and the same messages.
 #include "orv_tle_geometry.h"
+#include "orv_tle_sun.h"
 #include "orv_tle_tools.h"
 
 #include <cmath>
@@ -125,6 +126,79 @@ void guarded(int32_t* status, char* message, const int32_t* message_size, Body b
     }
     put_text(message, message_size, text);
     if (status != nullptr) *status = result;
+}
+
+// Orv_tools_passes_split_epoch and Orv_tools_visible_passes_split_epoch:
+// the set of `elements` with its epoch split, searched by
+// Orv_tools_find_visible_passes with `sun_limit` (rows of
+// ORV_TOOLS_VISIBLE_FIELDS) or, when `visible` is false, by
+// Orv_tools_find_passes.
+void passes_by_address(bool visible, double sun_limit, const char* library_path,
+                       const double* elements, const double* epoch_split,
+                       const int32_t* gravity_code, const int32_t* mode_code,
+                       const char* eop_path, const double* observer,
+                       const double* min_elevation, const double* start, const double* stop,
+                       const int32_t* capacity, int32_t* found, double* passes,
+                       int32_t* status, char* message, const int32_t* message_size)
+{
+    guarded(status, message, message_size, [&](std::string& why) {
+        if (library_path == nullptr || elements == nullptr || epoch_split == nullptr ||
+            gravity_code == nullptr || mode_code == nullptr || eop_path == nullptr ||
+            min_elevation == nullptr || start == nullptr || stop == nullptr ||
+            capacity == nullptr || *capacity < 0 || found == nullptr ||
+            (*capacity > 0 && passes == nullptr)) {
+            why = "a missing argument or a negative capacity";
+            return ORV_TOOLS_FAILED;
+        }
+        const double day = epoch_split[0], fraction = epoch_split[1];
+        UtcInstant from, to;
+        if (!instant_of(start[0], start[1], from) || !instant_of(stop[0], stop[1], to) ||
+            !(std::fabs(elements[0]) < k_largest_day) || !(std::fabs(day) < k_largest_day)) {
+            why = "the window or the epoch is not a date";
+            return ORV_TOOLS_FAILED;
+        }
+        if (!is_epoch_split(elements[0], day, fraction)) {
+            why = "the epoch's day and fraction do not make up its epoch";
+            return ORV_TOOLS_FAILED;
+        }
+        char failure[k_failure_size];
+        Orv_tools_library* loaded = nullptr;
+        if (Orv_tools_load(library_path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        const LibraryHandle library(loaded, &Orv_tools_library_free);
+        Orv_tools_eop* table = nullptr;
+        if (*eop_path != '\0' &&
+            Orv_tools_eop_read_file(eop_path, &table, failure, sizeof failure) != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        const EopHandle eop(table, &Orv_tools_eop_free);
+        Orv_tools_sets one;
+        one.list.sets.push_back(element_set_of(elements, static_cast<int64_t>(day), fraction));
+        int64_t total = 0;
+        const int32_t searched =
+            visible ? Orv_tools_find_visible_passes(library.get(), &one, 0, *gravity_code,
+                                                    *mode_code, eop.get(), observer,
+                                                    *min_elevation, sun_limit, from.day,
+                                                    from.second, to.day, to.second, *capacity,
+                                                    passes, &total, failure, sizeof failure)
+                    : Orv_tools_find_passes(library.get(), &one, 0, *gravity_code, *mode_code,
+                                            eop.get(), observer, *min_elevation, from.day,
+                                            from.second, to.day, to.second, *capacity, passes,
+                                            &total, failure, sizeof failure);
+        if (searched != ORV_TOOLS_OK) {
+            why = failure;
+            return ORV_TOOLS_FAILED;
+        }
+        if (total > k_int32_max) {
+            why = "more passes than a 32-bit count holds";
+            return ORV_TOOLS_FAILED;
+        }
+        *found = static_cast<int32_t>(total);
+        return ORV_TOOLS_OK;
+    });
 }
 
 }  // namespace
@@ -310,57 +384,28 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
                                   const int32_t* capacity, int32_t* found, double* passes,
                                   int32_t* status, char* message, const int32_t* message_size)
 {
-    guarded(status, message, message_size, [&](std::string& why) {
-        if (library_path == nullptr || elements == nullptr || epoch_split == nullptr ||
-            gravity_code == nullptr || mode_code == nullptr || eop_path == nullptr ||
-            min_elevation == nullptr || start == nullptr || stop == nullptr ||
-            capacity == nullptr || *capacity < 0 || found == nullptr ||
-            (*capacity > 0 && passes == nullptr)) {
-            why = "a missing argument or a negative capacity";
-            return ORV_TOOLS_FAILED;
-        }
-        const double day = epoch_split[0], fraction = epoch_split[1];
-        UtcInstant from, to;
-        if (!instant_of(start[0], start[1], from) || !instant_of(stop[0], stop[1], to) ||
-            !(std::fabs(elements[0]) < k_largest_day) || !(std::fabs(day) < k_largest_day)) {
-            why = "the window or the epoch is not a date";
-            return ORV_TOOLS_FAILED;
-        }
-        if (!is_epoch_split(elements[0], day, fraction)) {
-            why = "the epoch's day and fraction do not make up its epoch";
-            return ORV_TOOLS_FAILED;
-        }
-        char failure[k_failure_size];
-        Orv_tools_library* loaded = nullptr;
-        if (Orv_tools_load(library_path, &loaded, failure, sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        const LibraryHandle library(loaded, &Orv_tools_library_free);
-        Orv_tools_eop* table = nullptr;
-        if (*eop_path != '\0' &&
-            Orv_tools_eop_read_file(eop_path, &table, failure, sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        const EopHandle eop(table, &Orv_tools_eop_free);
-        Orv_tools_sets one;
-        one.list.sets.push_back(element_set_of(elements, static_cast<int64_t>(day), fraction));
-        int64_t total = 0;
-        if (Orv_tools_find_passes(library.get(), &one, 0, *gravity_code, *mode_code, eop.get(),
-                                  observer, *min_elevation, from.day, from.second, to.day,
-                                  to.second, *capacity, passes, &total, failure,
-                                  sizeof failure) != ORV_TOOLS_OK) {
-            why = failure;
-            return ORV_TOOLS_FAILED;
-        }
-        if (total > k_int32_max) {
-            why = "more passes than a 32-bit count holds";
-            return ORV_TOOLS_FAILED;
-        }
-        *found = static_cast<int32_t>(total);
-        return ORV_TOOLS_OK;
-    });
+    passes_by_address(false, 0.0, library_path, elements, epoch_split, gravity_code, mode_code,
+                      eop_path, observer, min_elevation, start, stop, capacity, found, passes,
+                      status, message, message_size);
+}
+
+void Orv_tools_visible_passes_split_epoch(const char* library_path, const double* elements,
+                                          const double* epoch_split, const int32_t* gravity_code,
+                                          const int32_t* mode_code, const char* eop_path,
+                                          const double* observer, const double* min_elevation,
+                                          const double* sun_limit, const double* start,
+                                          const double* stop, const int32_t* capacity,
+                                          int32_t* found, double* rows, int32_t* status,
+                                          char* message, const int32_t* message_size)
+{
+    if (sun_limit == nullptr) {
+        put_message(message, message_size, "a missing argument");
+        if (status != nullptr) *status = ORV_TOOLS_FAILED;
+        return;
+    }
+    passes_by_address(true, *sun_limit, library_path, elements, epoch_split, gravity_code,
+                      mode_code, eop_path, observer, min_elevation, start, stop, capacity, found,
+                      rows, status, message, message_size);
 }
 
 void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* set_count,
