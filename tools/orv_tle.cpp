@@ -133,8 +133,26 @@ void print_help()
             "                    (at most 100 years) instead of rows of states, with the\n"
             "                    columns\n"
             "                    %s\n"
-            "  --min-elevation D the elevation a pass exceeds, degrees [0]\n",
-            k_pass_csv_header);
+            "                    (illumination: sunlit, penumbra or umbra at culmination)\n"
+            "  --min-elevation D the elevation a pass exceeds, degrees [0]\n"
+            "  --visible[=T]     with --passes: list the parts of passes in which the\n"
+            "                    satellite is seen: above the minimum elevation, at least\n"
+            "                    partly sunlit, the Sun's centre below the end of twilight\n"
+            "                    T: civil (-6 degrees), nautical (-12) or astronomical\n"
+            "                    (-18) [nautical]; adds the columns\n"
+            "                    %s\n"
+            "                    (the part's start and end, its highest elevation and the\n"
+            "                    azimuth there)\n"
+            "  --illumination    add columns sun_fraction, illumination: the fraction of\n"
+            "                    the Sun's disc seen past the Earth, and sunlit, penumbra\n"
+            "                    or umbra\n"
+            "  --sun[=M]         with --observer: add column sun_el, the elevation of the\n"
+            "                    Sun's centre, degrees, M geometric or refracted (standard\n"
+            "                    refraction) [geometric]\n"
+            "  --frequency HZ    with --observer: add column doppler, received minus\n"
+            "                    transmitted Hz of a transmitter of HZ on the satellite,\n"
+            "                    -HZ range_rate / c\n",
+            k_pass_csv_header, k_visible_csv_columns);
     else
         std::printf("  --frame teme      the frame of x to vz (the only one of this build)\n");
     std::printf(
@@ -158,7 +176,9 @@ void print_help()
         "  --help            this text\n",
         json ? "json, " : "", xml ? "xml " : "", k_max_jobs, usable_processors());
     std::string missing;
-    if (!geometry) missing += "\n  ERFA: no frame but TEME, no --eop, --geodetic, --observer, --passes";
+    if (!geometry)
+        missing += "\n  ERFA: no frame but TEME, no --eop, --geodetic, --observer, --passes,"
+                   "\n  --illumination";
     if (!json) missing += "\n  a JSON parser: no messages in JSON";
     if (!xml) missing += "\n  an XML parser: no messages in XML";
     if (!missing.empty())
@@ -230,6 +250,9 @@ struct Options {
     bool step_given = false;
     bool conjunctions = false;   // the conjunctions of the sets instead of rows
     std::string threshold, primaries;
+    bool visible = false;        // --visible: the parts of passes seen
+    double sun_limit = 0.0;      // the Sun's elevation the sky is darker than, rad
+    bool frequency_given = false;
 };
 
 // LAT,LON,HEIGHT in degrees, degrees east and metres, into rad and m.
@@ -396,6 +419,8 @@ struct Batch {
     // when its piece does not start the set), the passes with their paths.
     std::vector<GroundTrack> tracks;
     std::vector<SkyChartPass> sky;
+    std::vector<Illumination> lit;
+    std::vector<VisiblePart> parts;
 
     void clear()
     {
@@ -446,7 +471,7 @@ public:
     Run(const Options& o, const TimeGrid& grid, const OrvFunctions& orv, const std::string& loaded,
         const PointGeometry& geometry, const UtcInstant& now)
         : options_(o), grid_(grid), orv_(orv), loaded_(loaded), geometry_(geometry),
-          formatter_(o.format, geometry.extra_columns()), pass_formatter_(o.format),
+          formatter_(o.format, geometry.extra_columns()), pass_formatter_(o.format, o.visible),
           oem_writer_(o.oem_form, "libOrv_tle", now), catalogue_(o)
     {
     }
@@ -761,9 +786,23 @@ private:
                 }
                 continue;
             }
+            const double sun_limit =
+                options_.visible ? options_.sun_limit : std::numeric_limits<double>::quiet_NaN();
+            if (!geometry_.sunlit_passes(orv_, options_.gravity_code, options_.mode_code, set,
+                                         options_.min_elevation, start, stop, sun_limit, b.passes,
+                                         b.lit, b.parts, b.error)) {
+                b.error = "orv-tle: " + b.error;
+                return;
+            }
             // Every row is written as if rows came before it; finish()
             // takes the separator off the first row of the output.
-            for (const Pass& pass : b.passes) pass_formatter_.row(set, pass, false, b.text);
+            if (options_.visible)
+                for (const VisiblePart& part : b.parts)
+                    pass_formatter_.row(set, b.passes[part.pass], b.lit[part.pass], &part, false,
+                                        b.text);
+            else
+                for (std::size_t k = 0; k < b.passes.size(); ++k)
+                    pass_formatter_.row(set, b.passes[k], b.lit[k], nullptr, false, b.text);
         }
     }
 
@@ -875,6 +914,19 @@ int parse_options(int argc, char** argv, Options& o)
             o.conjunctions = true;
             continue;
         }
+        if (a == "--illumination") {
+            o.geometry.illumination = true;
+            continue;
+        }
+        if (a == "--sun") {
+            o.geometry.sun = true;
+            continue;
+        }
+        if (a == "--visible") {
+            o.visible = true;
+            o.sun_limit = twilight_limit(Twilight::nautical);
+            continue;
+        }
         std::string name = a, value;
         const std::size_t eq = a.find('=');
         if (eq != std::string::npos) {
@@ -883,7 +935,8 @@ int parse_options(int argc, char** argv, Options& o)
         } else if (a == "--start" || a == "--stop" || a == "--step" || a == "--gravity" ||
                    a == "--mode" || a == "--format" || a == "--library" || a == "--input-format" ||
                    a == "--jobs" || a == "--frame" || a == "--eop" || a == "--observer" ||
-                   a == "--min-elevation" || a == "--threshold" || a == "--primaries") {
+                   a == "--min-elevation" || a == "--threshold" || a == "--primaries" ||
+                   a == "--frequency") {
             if (k + 1 >= argc) {
                 std::fprintf(stderr, "orv-tle: %s needs a value\n", a.c_str());
                 return k_exit_usage;
@@ -958,6 +1011,32 @@ int parse_options(int argc, char** argv, Options& o)
             }
             o.min_elevation = radians(deg);
             o.min_elevation_given = true;
+        } else if (name == "--visible") {
+            Twilight twilight = Twilight::nautical;
+            if (!parse_twilight(value, twilight)) {
+                std::fprintf(stderr, "orv-tle: --visible=%s: expected civil, nautical or astronomical\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+            o.visible = true;
+            o.sun_limit = twilight_limit(twilight);
+        } else if (name == "--sun") {
+            if (value != "geometric" && value != "refracted") {
+                std::fprintf(stderr, "orv-tle: --sun=%s: expected geometric or refracted\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+            o.geometry.sun = true;
+            o.geometry.sun_refracted = value == "refracted";
+        } else if (name == "--frequency") {
+            double hz = 0.0;
+            if (!parse_finite_number(value, hz) || !(hz > 0.0)) {
+                std::fprintf(stderr, "orv-tle: --frequency %s: expected a frequency in Hz above 0\n",
+                             value.c_str());
+                return k_exit_usage;
+            }
+            o.geometry.doppler = true;
+            o.geometry.frequency = hz;
         } else if (name == "--input-format") {
             if (!input_format_from_name(value, o.input_format)) {
                 std::fprintf(stderr, "orv-tle: --input-format %s: expected tle, json, csv, xml or kvn\n",
@@ -987,21 +1066,32 @@ int parse_options(int argc, char** argv, Options& o)
 std::string conflict(const Options& o)
 {
     const bool geometry = o.geometry.frame != Frame::teme || !o.geometry.eop_file.empty() ||
-                          o.geometry.geodetic || o.geometry.observer || o.passes || o.svg;
+                          o.geometry.geodetic || o.geometry.observer || o.passes || o.svg ||
+                          o.geometry.illumination;
     if (geometry && !PointGeometry::available())
-        return "this build has no ERFA: --frame itrf and j2000, --eop, --geodetic, --observer "
-               "--passes and --format svg are not available";
+        return "this build has no ERFA: --frame itrf and j2000, --eop, --geodetic, --observer, "
+               "--passes, --illumination and --format svg are not available";
+    if ((o.geometry.sun || o.geometry.doppler) && !o.geometry.observer)
+        return "--sun and --frequency add columns to --observer rows: they need --observer";
+    if (o.visible && !o.passes) return "--visible applies to --passes only";
+    if (o.passes && (o.geometry.sun || o.geometry.doppler || o.geometry.illumination))
+        return "--passes lists passes: --sun, --frequency and --illumination do not apply "
+               "(its rows have an illumination column)";
     if (o.passes && !o.geometry.observer) return "--passes needs --observer";
     if (o.passes && (o.oem || o.geometry.geodetic || o.geometry.frame != Frame::teme))
         return "--passes lists passes: --format oem, --frame and --geodetic do not apply";
-    if (o.oem && (o.geometry.geodetic || o.geometry.observer))
-        return "--format oem holds states only: --geodetic and --observer do not apply";
+    if (o.oem && (o.geometry.geodetic || o.geometry.observer || o.geometry.illumination))
+        return "--format oem holds states only: --geodetic, --observer and --illumination do "
+               "not apply";
     if (o.min_elevation_given && !o.passes) return "--min-elevation applies to --passes only";
     if (o.svg && o.geometry.frame != Frame::teme)
         return "--format svg draws ground tracks or sky charts: --frame does not apply";
+    if (o.svg && (o.visible || o.geometry.illumination || o.geometry.sun || o.geometry.doppler))
+        return "--format svg draws ground tracks or sky charts: --visible, --illumination, "
+               "--sun and --frequency do not apply";
     if (o.conjunctions && (o.passes || o.oem || o.svg || o.step_given || geometry))
         return "--conjunctions lists events: --step, --format oem and svg, --frame, --eop, "
-               "--geodetic, --observer and --passes do not apply";
+               "--geodetic, --observer, --passes and --illumination do not apply";
     if (!o.conjunctions && (!o.threshold.empty() || !o.primaries.empty()))
         return "--threshold and --primaries apply to --conjunctions only";
     return "";

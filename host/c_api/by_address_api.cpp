@@ -4,9 +4,11 @@
 // epochs as read), the propagation of a catalogue given by its numbers and
 // UTC date-times a line each (include/orv_tle_tools.h, "By-address
 // forms"), and the pass search of one set given by its numbers
-// (include/orv_tle_geometry.h). Being the handle forms called in one go,
-// they give the same values and the same messages.
+// (include/orv_tle_geometry.h, and the visible passes of
+// include/orv_tle_sun.h). Being the handle forms called in one go, they
+// give the same values and the same messages.
 #include "orv_tle_geometry.h"
+#include "orv_tle_sun.h"
 #include "orv_tle_tools.h"
 
 #include <cmath>
@@ -89,13 +91,52 @@ bool is_epoch_split(double epoch, double day, double fraction)
            fraction < 1.0 && std::fabs(day + fraction - epoch) <= k_epoch_split_tolerance;
 }
 
+// Orv_tools_passes_split_epoch and Orv_tools_visible_passes_split_epoch:
+// their arguments checked, the set of `elements` with its epoch split
+// searched by passes_by_address (visible passes when `sun_limit` is not
+// NULL).
+void split_epoch_passes(const double* sun_limit, const char* library_path,
+                        const double* elements, const double* epoch_split,
+                        const int32_t* gravity_code, const int32_t* mode_code,
+                        const char* eop_path, const double* observer,
+                        const double* min_elevation, const double* start, const double* stop,
+                        const int32_t* capacity, int32_t* found, double* passes,
+                        int32_t* status, char* message, const int32_t* message_size)
+{
+    guarded_by_address(status, message, message_size, [&](std::string& why) {
+        if (library_path == nullptr || elements == nullptr || epoch_split == nullptr ||
+            gravity_code == nullptr || mode_code == nullptr || eop_path == nullptr ||
+            min_elevation == nullptr || start == nullptr || stop == nullptr ||
+            capacity == nullptr || *capacity < 0 || found == nullptr ||
+            (*capacity > 0 && passes == nullptr)) {
+            why = "a missing argument or a negative capacity";
+            return ORV_TOOLS_FAILED;
+        }
+        const double day = epoch_split[0], fraction = epoch_split[1];
+        UtcInstant from, to;
+        if (!instant_of(start[0], start[1], from) || !instant_of(stop[0], stop[1], to) ||
+            !(std::fabs(elements[0]) < k_largest_day) || !(std::fabs(day) < k_largest_day)) {
+            why = "the window or the epoch is not a date";
+            return ORV_TOOLS_FAILED;
+        }
+        if (!is_epoch_split(elements[0], day, fraction)) {
+            why = "the epoch's day and fraction do not make up its epoch";
+            return ORV_TOOLS_FAILED;
+        }
+        return passes_by_address(library_path, elements, static_cast<int64_t>(day), fraction,
+                                 *gravity_code, *mode_code, eop_path, observer, *min_elevation,
+                                 sun_limit, from, to, *capacity, found, passes, why);
+    });
+}
+
 }  // namespace
 
 int32_t passes_by_address(const char* library_path, const double* elements, int64_t epoch_day,
                           double epoch_fraction, int32_t gravity_code, int32_t mode_code,
                           const char* eop_path, const double* observer, double min_elevation,
-                          const UtcInstant& start, const UtcInstant& stop, int32_t capacity,
-                          int32_t* found, double* passes, std::string& why)
+                          const double* sun_limit, const UtcInstant& start,
+                          const UtcInstant& stop, int32_t capacity, int32_t* found,
+                          double* passes, std::string& why)
 {
     const LibraryHandle library = library_at(library_path, why);
     if (!library) return ORV_TOOLS_FAILED;
@@ -110,10 +151,17 @@ int32_t passes_by_address(const char* library_path, const double* elements, int6
     Orv_tools_sets one;
     one.list.sets.push_back(element_set_of(elements, epoch_day, epoch_fraction));
     int64_t total = 0;
-    if (Orv_tools_find_passes(library.get(), &one, 0, gravity_code, mode_code, eop.get(),
-                              observer, min_elevation, start.day, start.second, stop.day,
-                              stop.second, capacity, passes, &total, failure,
-                              sizeof failure) != ORV_TOOLS_OK) {
+    const int32_t searched =
+        sun_limit != nullptr
+            ? Orv_tools_find_visible_passes(library.get(), &one, 0, gravity_code, mode_code,
+                                            eop.get(), observer, min_elevation, *sun_limit,
+                                            start.day, start.second, stop.day, stop.second,
+                                            capacity, passes, &total, failure, sizeof failure)
+            : Orv_tools_find_passes(library.get(), &one, 0, gravity_code, mode_code, eop.get(),
+                                    observer, min_elevation, start.day, start.second, stop.day,
+                                    stop.second, capacity, passes, &total, failure,
+                                    sizeof failure);
+    if (searched != ORV_TOOLS_OK) {
         why = failure;
         return ORV_TOOLS_FAILED;
     }
@@ -306,30 +354,28 @@ void Orv_tools_passes_split_epoch(const char* library_path, const double* elemen
                                   const int32_t* capacity, int32_t* found, double* passes,
                                   int32_t* status, char* message, const int32_t* message_size)
 {
-    guarded_by_address(status, message, message_size, [&](std::string& why) {
-        if (library_path == nullptr || elements == nullptr || epoch_split == nullptr ||
-            gravity_code == nullptr || mode_code == nullptr || eop_path == nullptr ||
-            min_elevation == nullptr || start == nullptr || stop == nullptr ||
-            capacity == nullptr || *capacity < 0 || found == nullptr ||
-            (*capacity > 0 && passes == nullptr)) {
-            why = "a missing argument or a negative capacity";
-            return ORV_TOOLS_FAILED;
-        }
-        const double day = epoch_split[0], fraction = epoch_split[1];
-        UtcInstant from, to;
-        if (!instant_of(start[0], start[1], from) || !instant_of(stop[0], stop[1], to) ||
-            !(std::fabs(elements[0]) < k_largest_day) || !(std::fabs(day) < k_largest_day)) {
-            why = "the window or the epoch is not a date";
-            return ORV_TOOLS_FAILED;
-        }
-        if (!is_epoch_split(elements[0], day, fraction)) {
-            why = "the epoch's day and fraction do not make up its epoch";
-            return ORV_TOOLS_FAILED;
-        }
-        return passes_by_address(library_path, elements, static_cast<int64_t>(day), fraction,
-                                 *gravity_code, *mode_code, eop_path, observer, *min_elevation,
-                                 from, to, *capacity, found, passes, why);
-    });
+    split_epoch_passes(nullptr, library_path, elements, epoch_split, gravity_code, mode_code,
+                       eop_path, observer, min_elevation, start, stop, capacity, found, passes,
+                       status, message, message_size);
+}
+
+void Orv_tools_visible_passes_split_epoch(const char* library_path, const double* elements,
+                                          const double* epoch_split, const int32_t* gravity_code,
+                                          const int32_t* mode_code, const char* eop_path,
+                                          const double* observer, const double* min_elevation,
+                                          const double* sun_limit, const double* start,
+                                          const double* stop, const int32_t* capacity,
+                                          int32_t* found, double* rows, int32_t* status,
+                                          char* message, const int32_t* message_size)
+{
+    if (sun_limit == nullptr) {
+        put_message(message, message_size, "a missing argument");
+        if (status != nullptr) *status = ORV_TOOLS_FAILED;
+        return;
+    }
+    split_epoch_passes(sun_limit, library_path, elements, epoch_split, gravity_code, mode_code,
+                       eop_path, observer, min_elevation, start, stop, capacity, found, rows,
+                       status, message, message_size);
 }
 
 void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* set_count,

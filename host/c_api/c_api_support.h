@@ -34,6 +34,13 @@ inline void put_message(char* message, const int32_t* size, const std::string& t
     if (size != nullptr && *size > 0) put_message(message, static_cast<std::size_t>(*size), text);
 }
 
+// `value` into `status` when it is not NULL: how a by-address form
+// returns its status.
+inline void store_status(int32_t* status, int32_t value)
+{
+    if (status != nullptr) *status = value;
+}
+
 // The guard of every C function: body(text) -> status, with what it
 // throws turned into ORV_TOOLS_FAILED and its message in `text`.
 template <typename Body>
@@ -68,7 +75,7 @@ void guarded_by_address(int32_t* status, char* message, const int32_t* message_s
     std::string text;
     const int32_t result = guarded_status(text, body);
     put_message(message, message_size, text);
-    if (status != nullptr) *status = result;
+    store_status(status, result);
 }
 
 // Largest count or size a 32-bit argument or result carries.
@@ -160,11 +167,14 @@ inline LibraryHandle library_at(const char* path, std::string& why)
 // The pass search of one set given by its eight values, its epoch split
 // into `epoch_day` and `epoch_fraction`, over the handle forms: loading
 // the library at `library_path`, the Earth orientation of `eop_path` ("":
-// none) and Orv_tools_find_passes. The one body of Orv_tools_passes and
-// Orv_tools_passes_split_epoch once they have checked their arguments; why
-// it failed in `why` (by_address_api.cpp).
+// none) and Orv_tools_find_passes, or Orv_tools_find_visible_passes with
+// *sun_limit when `sun_limit` is not NULL. The one body of
+// Orv_tools_passes, Orv_tools_passes_split_epoch and
+// Orv_tools_visible_passes_split_epoch once they have checked their
+// arguments; why it failed in `why` (by_address_api.cpp).
 int32_t passes_by_address(const char* library_path, const double* elements,
                           std::int64_t epoch_day, double epoch_fraction, int32_t gravity_code,
                           int32_t mode_code, const char* eop_path, const double* observer,
-                          double min_elevation, const UtcInstant& start, const UtcInstant& stop,
-                          int32_t capacity, int32_t* found, double* passes, std::string& why);
+                          double min_elevation, const double* sun_limit, const UtcInstant& start,
+                          const UtcInstant& stop, int32_t capacity, int32_t* found,
+                          double* passes, std::string& why);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "c_api/c_api_support.h"
+#include "c_api/eop_handle.h"
+#include "c_api/pass_fields.h"
 #include "c_api/tools_handles.h"
 #include "frames/frames.h"
 #include "frames/geodetic.h"
@@ -17,10 +19,6 @@
 #include "frames/passes.h"
 #include "time/earth_orientation.h"
 #include "time/time_scales.h"
-
-struct Orv_tools_eop {
-    EarthOrientation table;
-};
 
 namespace {
 
@@ -58,21 +56,6 @@ double value_or_zero(const double* values, std::size_t k)
     return values != nullptr ? values[k] : 0.0;
 }
 
-bool observer_of(const double* place, Observer& observer)
-{
-    if (place == nullptr) return false;
-    Geodetic g;
-    g.lat = place[0];
-    g.lon = place[1];
-    g.height = place[2];
-    return make_observer(g, observer);
-}
-
-void store_status(int32_t* status, int32_t value)
-{
-    if (status != nullptr) *status = value;
-}
-
 double edge_code(PassEdge edge)
 {
     switch (edge) {
@@ -87,22 +70,7 @@ double edge_code(PassEdge edge)
 void write_passes(const std::vector<Pass>& list, std::size_t capacity, double* rows)
 {
     const std::size_t n = list.size() < capacity ? list.size() : capacity;
-    for (std::size_t k = 0; k < n; ++k) {
-        const Pass& p = list[k];
-        double* row = rows + k * ORV_TOOLS_PASS_FIELDS;
-        const bool rise = p.begins == PassEdge::crossing, set = p.ends == PassEdge::crossing;
-        row[ORV_TOOLS_PASS_RISE_DAY] = rise ? static_cast<double>(p.rise.day) : k_nan;
-        row[ORV_TOOLS_PASS_RISE_SECOND] = rise ? p.rise.second : k_nan;
-        row[ORV_TOOLS_PASS_RISE_AZ] = rise ? p.rise_az : k_nan;
-        row[ORV_TOOLS_PASS_CULMINATION_DAY] = static_cast<double>(p.culmination.day);
-        row[ORV_TOOLS_PASS_CULMINATION_SECOND] = p.culmination.second;
-        row[ORV_TOOLS_PASS_CULMINATION_EL] = p.culmination_el;
-        row[ORV_TOOLS_PASS_SET_DAY] = set ? static_cast<double>(p.set.day) : k_nan;
-        row[ORV_TOOLS_PASS_SET_SECOND] = set ? p.set.second : k_nan;
-        row[ORV_TOOLS_PASS_SET_AZ] = set ? p.set_az : k_nan;
-        row[ORV_TOOLS_PASS_BEGINS] = edge_code(p.begins);
-        row[ORV_TOOLS_PASS_ENDS] = edge_code(p.ends);
-    }
+    for (std::size_t k = 0; k < n; ++k) write_pass_fields(list[k], rows + k * ORV_TOOLS_PASS_FIELDS);
 }
 
 // The search of both pass functions, once their arguments are checked.
@@ -128,6 +96,32 @@ int32_t search_passes(const OrvFunctions& fn, const ElementSet& set, int32_t gra
 }
 
 }  // namespace
+
+bool observer_of(const double* place, Observer& observer)
+{
+    if (place == nullptr) return false;
+    Geodetic g;
+    g.lat = place[0];
+    g.lon = place[1];
+    g.height = place[2];
+    return make_observer(g, observer);
+}
+
+void write_pass_fields(const Pass& p, double* row)
+{
+    const bool rise = p.begins == PassEdge::crossing, set = p.ends == PassEdge::crossing;
+    row[ORV_TOOLS_PASS_RISE_DAY] = rise ? static_cast<double>(p.rise.day) : k_nan;
+    row[ORV_TOOLS_PASS_RISE_SECOND] = rise ? p.rise.second : k_nan;
+    row[ORV_TOOLS_PASS_RISE_AZ] = rise ? p.rise_az : k_nan;
+    row[ORV_TOOLS_PASS_CULMINATION_DAY] = static_cast<double>(p.culmination.day);
+    row[ORV_TOOLS_PASS_CULMINATION_SECOND] = p.culmination.second;
+    row[ORV_TOOLS_PASS_CULMINATION_EL] = p.culmination_el;
+    row[ORV_TOOLS_PASS_SET_DAY] = set ? static_cast<double>(p.set.day) : k_nan;
+    row[ORV_TOOLS_PASS_SET_SECOND] = set ? p.set.second : k_nan;
+    row[ORV_TOOLS_PASS_SET_AZ] = set ? p.set_az : k_nan;
+    row[ORV_TOOLS_PASS_BEGINS] = edge_code(p.begins);
+    row[ORV_TOOLS_PASS_ENDS] = edge_code(p.ends);
+}
 
 extern "C" {
 
@@ -417,8 +411,8 @@ void Orv_tools_passes(const char* library_path, const double* elements,
         const std::int64_t epoch_day = static_cast<std::int64_t>(std::floor(elements[0]));
         return passes_by_address(library_path, elements, epoch_day,
                                  elements[0] - static_cast<double>(epoch_day), *gravity_code,
-                                 *mode_code, eop_path, observer, *min_elevation, from, to,
-                                 *capacity, found, passes, why);
+                                 *mode_code, eop_path, observer, *min_elevation, nullptr,
+                                 from, to, *capacity, found, passes, why);
     });
 }
 

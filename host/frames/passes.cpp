@@ -430,6 +430,22 @@ void put_culminations(Search& s, std::vector<Culmination>& jobs, std::vector<Pas
 
 }  // namespace
 
+double greatest_speed(const ElementSet& set, double mu)
+{
+    // At perigee, plus the Earth's rotation at apogee's distance.
+    const double n = set.mean_motion;
+    const double a = std::cbrt(mu / (n * n));
+    const double e = set.ecc;
+    const double speed = k_speed_margin * (std::sqrt(mu / a * (1.0 + e) / (1.0 - e)) +
+                                           k_earth_rate * a * (1.0 + e));
+    return std::isfinite(speed) && speed > 0.0 ? speed : 0.0;
+}
+
+double coarse_step(const ElementSet& set)
+{
+    return 2.0 * ERFA_DPI / set.mean_motion / k_samples_per_period;
+}
+
 bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pass>& passes,
                  StateLoss& loss, std::string& error)
 {
@@ -478,16 +494,8 @@ bool find_passes(const PassSearch& search, const ElementSet& set, std::vector<Pa
         return false;
     }
 
-    // The greatest speed over the Earth the orbit allows: at perigee, plus
-    // the Earth's rotation at apogee's distance.
-    const double n = set.mean_motion;
-    const double a = std::cbrt(mu / (n * n));
-    const double e = set.ecc;
-    double speed = k_speed_margin *
-                   (std::sqrt(mu / a * (1.0 + e) / (1.0 - e)) + k_earth_rate * a * (1.0 + e));
-    double step = std::clamp(2.0 * ERFA_DPI / n / k_samples_per_period, k_shortest_coarse_step,
-                             k_longest_step);
-    if (!std::isfinite(speed) || !(speed > 0.0)) speed = 0.0;
+    const double speed = greatest_speed(set, mu);
+    double step = std::clamp(coarse_step(set), k_shortest_coarse_step, k_longest_step);
     if (!std::isfinite(step)) step = k_longest_step;
 
     Search s(search, set, speed);

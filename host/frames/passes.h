@@ -15,7 +15,7 @@
 
 // CSV header of a list of passes, as the command writes it.
 constexpr const char* k_pass_csv_header =
-    "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends";
+    "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends,illumination";
 
 // How a pass begins or ends.
 enum class PassEdge {
@@ -63,6 +63,14 @@ struct PassSearch {
     // and fewer calls of the library; the passes are the same whatever it is.
     std::size_t chunk_steps = 32768;
 };
+
+// The greatest speed over the Earth the orbit of `set` allows, m/s, with
+// a margin for the model's perturbations (mu: the gravity's, m^3/s^2);
+// 0 for elements of no orbit. A bound of its inertial speed too.
+double greatest_speed(const ElementSet& set, double mu);
+
+// The search's coarse step before its bounds, s: a fortieth of the period.
+double coarse_step(const ElementSet& set);
 
 // Every pass of `set` over the observer within the window, in time order,
 // into `passes` (replacing what it held), and where the set gives no state

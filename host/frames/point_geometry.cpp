@@ -1,14 +1,20 @@
 #include "frames/point_geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "frames/angles.h"
+#include "frames/doppler.h"
+#include "frames/illumination.h"
+#include "frames/sun.h"
 #include "write/oem_writer.h"
 
 namespace {
 
 const char* const k_geodetic_columns[] = {"lat", "lon", "height"};
 const char* const k_observer_columns[] = {"az", "el", "range", "range_rate"};
+const char* const k_illumination_columns[] = {"sun_fraction", k_illumination_column};
 
 }  // namespace
 
@@ -28,6 +34,10 @@ bool PointGeometry::open(const GeometryRequest& request, std::string& error)
                                         std::end(k_geodetic_columns));
     if (request.observer) extra_.insert(extra_.end(), std::begin(k_observer_columns),
                                         std::end(k_observer_columns));
+    if (request.observer && request.sun) extra_.push_back("sun_el");
+    if (request.observer && request.doppler) extra_.push_back("doppler");
+    if (request.illumination) extra_.insert(extra_.end(), std::begin(k_illumination_columns),
+                                            std::end(k_illumination_columns));
     return true;
 }
 
@@ -48,6 +58,8 @@ bool PointGeometry::convert(const UtcInstant* times, std::size_t count, double* 
         scratch.times.assign(times, times + count);
         scratch.itrf.resize(count);
         scratch.frame.resize(count);
+        scratch.sun.resize(request_.illumination ? 3 * count : 0);
+        scratch.sun_el.resize(request_.observer && request_.sun ? count : 0);
         for (std::size_t k = 0; k < count; ++k) {
             EopValues eop;
             if (!eop_.values_at(times[k], eop, error)) {
@@ -58,6 +70,16 @@ bool PointGeometry::convert(const UtcInstant* times, std::size_t count, double* 
             scratch.frame[k] = request_.frame == Frame::itrf
                                    ? scratch.itrf[k]
                                    : frame_rotation(request_.frame, times[k], eop);
+            if (request_.illumination || !scratch.sun_el.empty()) {
+                double sun[3];
+                scratch.ephemeris.position(Frame::teme, times[k], eop, sun);
+                if (request_.illumination) std::copy(sun, sun + 3, &scratch.sun[3 * k]);
+                if (!scratch.sun_el.empty()) {
+                    const double el = sun_elevation(observer_, scratch.itrf[k], sun);
+                    scratch.sun_el[k] =
+                        degrees(request_.sun_refracted ? refracted_elevation(el) : el);
+                }
+            }
         }
     }
     const std::size_t columns = extra_.size();
@@ -82,6 +104,13 @@ bool PointGeometry::convert(const UtcInstant* times, std::size_t count, double* 
                 *cells++ = degrees(a.el);
                 *cells++ = a.range;
                 *cells++ = a.range_rate;
+                if (request_.sun) *cells++ = scratch.sun_el[k];
+                if (request_.doppler) *cells++ = doppler_shift(request_.frequency, a.range_rate);
+            }
+            if (request_.illumination) {
+                const Sunlight light = sunlight(r, &scratch.sun[3 * k]);
+                *cells++ = light.fraction;
+                *cells++ = static_cast<double>(light.state);
             }
         }
         if (request_.frame != Frame::teme) from_teme(scratch.frame[k], r, v, r, v);
@@ -89,10 +118,9 @@ bool PointGeometry::convert(const UtcInstant* times, std::size_t count, double* 
     return true;
 }
 
-bool PointGeometry::passes(const OrvFunctions& fn, std::int32_t gravity_code,
-                           std::int32_t mode_code, const ElementSet& set, double min_elevation,
-                           const UtcInstant& start, const UtcInstant& stop,
-                           std::vector<Pass>& out, StateLoss& loss, std::string& error) const
+PassSearch PointGeometry::pass_search(const OrvFunctions& fn, std::int32_t gravity_code,
+                                      std::int32_t mode_code, double min_elevation,
+                                      const UtcInstant& start, const UtcInstant& stop) const
 {
     PassSearch search;
     search.fn = &fn;
@@ -103,5 +131,27 @@ bool PointGeometry::passes(const OrvFunctions& fn, std::int32_t gravity_code,
     search.min_elevation = min_elevation;
     search.start = start;
     search.stop = stop;
-    return find_passes(search, set, out, loss, error);
+    return search;
+}
+
+bool PointGeometry::passes(const OrvFunctions& fn, std::int32_t gravity_code,
+                           std::int32_t mode_code, const ElementSet& set, double min_elevation,
+                           const UtcInstant& start, const UtcInstant& stop,
+                           std::vector<Pass>& out, StateLoss& loss, std::string& error) const
+{
+    return find_passes(pass_search(fn, gravity_code, mode_code, min_elevation, start, stop), set,
+                       out, loss, error);
+}
+
+bool PointGeometry::sunlit_passes(const OrvFunctions& fn, std::int32_t gravity_code,
+                                  std::int32_t mode_code, const ElementSet& set,
+                                  double min_elevation, const UtcInstant& start,
+                                  const UtcInstant& stop, double sun_limit,
+                                  const std::vector<Pass>& passes, std::vector<Illumination>& lit,
+                                  std::vector<VisiblePart>& parts, std::string& error) const
+{
+    const PassSearch search = pass_search(fn, gravity_code, mode_code, min_elevation, start, stop);
+    culmination_sunlight(search, set, passes, lit);
+    parts.clear();
+    return std::isnan(sun_limit) || find_visible_parts(search, set, passes, sun_limit, parts, error);
 }

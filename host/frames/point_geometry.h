@@ -15,6 +15,8 @@
 #include "frames/geodetic.h"
 #include "frames/look_angles.h"
 #include "frames/passes.h"
+#include "frames/sun.h"
+#include "frames/visible_passes.h"
 #include "propagate/library_loader.h"
 #include "read/element_set.h"
 #include "time/earth_orientation.h"
@@ -26,6 +28,11 @@ struct GeometryRequest {
     bool geodetic = false;      // columns lat, lon, height
     bool observer = false;      // columns az, el, range, range_rate; and passes
     Geodetic place;             // the observer: rad, rad east, m above WGS-84
+    bool sun = false;           // column sun_el (with an observer)
+    bool sun_refracted = false; // sun_el lifted by standard refraction
+    bool doppler = false;       // column doppler (with an observer)
+    double frequency = 0.0;     // of a transmitter on the satellite, Hz
+    bool illumination = false;  // columns sun_fraction, illumination
 };
 
 // The rotations of the instants converted last, kept by the caller (one
@@ -34,6 +41,9 @@ struct GeometryScratch {
     std::vector<UtcInstant> times;
     std::vector<FrameRotation> itrf;
     std::vector<FrameRotation> frame;
+    std::vector<double> sun;     // the Sun in TEME, 3 per instant, m (--illumination)
+    std::vector<double> sun_el;  // its elevation at the observer, deg (--sun)
+    SunEphemeris ephemeris;
 };
 
 class PointGeometry {
@@ -50,7 +60,10 @@ public:
     // The extra columns, in this order: lat, lon, height (degrees, degrees
     // east in (-180, 180], m above WGS-84) with --geodetic; az, el, range,
     // range_rate (degrees from north through east in [0, 360), degrees, m,
-    // m/s positive receding) with an observer.
+    // m/s positive receding) with an observer; sun_el (degrees, geometric
+    // or refracted) with sun; doppler (Hz, received minus transmitted)
+    // with doppler; sun_fraction and illumination (an Illumination code,
+    // which rows write as its word) with illumination.
     const std::vector<std::string>& extra_columns() const { return extra_; }
 
     // The `count` points at UTC `times` with TEME states `pos`, `vel` (3
@@ -73,10 +86,24 @@ public:
                 const ElementSet& set, double min_elevation, const UtcInstant& start,
                 const UtcInstant& stop, std::vector<Pass>& out, StateLoss& loss, std::string& error) const;
 
+    // The sunlight at the culmination of each of `passes` (found by
+    // passes() with the same arguments) into `lit`, and with a `sun_limit`
+    // (rad; NaN for none) the parts seen into `parts`, as
+    // culmination_sunlight and find_visible_parts.
+    bool sunlit_passes(const OrvFunctions& fn, std::int32_t gravity_code, std::int32_t mode_code,
+                       const ElementSet& set, double min_elevation, const UtcInstant& start,
+                       const UtcInstant& stop, double sun_limit, const std::vector<Pass>& passes,
+                       std::vector<Illumination>& lit, std::vector<VisiblePart>& parts,
+                       std::string& error) const;
+
     // Whether this build has ERFA, and so anything beyond TEME states.
     static bool available();
 
 private:
+    PassSearch pass_search(const OrvFunctions& fn, std::int32_t gravity_code,
+                           std::int32_t mode_code, double min_elevation,
+                           const UtcInstant& start, const UtcInstant& stop) const;
+
     GeometryRequest request_;
     EarthOrientation eop_;
     Observer observer_;

@@ -13,7 +13,7 @@ bool PointGeometry::open(const GeometryRequest& request, std::string& error)
 {
     request_ = request;
     if (request.frame != Frame::teme || !request.eop_file.empty() || request.geodetic ||
-        request.observer) {
+        request.observer || request.illumination) {
         error = k_no_erfa;
         return false;
     }
@@ -31,6 +31,15 @@ bool PointGeometry::convert(const UtcInstant*, std::size_t, double*, double*,
 bool PointGeometry::passes(const OrvFunctions&, std::int32_t, std::int32_t, const ElementSet&,
                            double, const UtcInstant&, const UtcInstant&, std::vector<Pass>&,
                            StateLoss&, std::string& error) const
+{
+    error = k_no_erfa;
+    return false;
+}
+
+bool PointGeometry::sunlit_passes(const OrvFunctions&, std::int32_t, std::int32_t,
+                                  const ElementSet&, double, const UtcInstant&, const UtcInstant&,
+                                  double, const std::vector<Pass>&, std::vector<Illumination>&,
+                                  std::vector<VisiblePart>&, std::string& error) const
 {
     error = k_no_erfa;
     return false;

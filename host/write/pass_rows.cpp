@@ -67,6 +67,7 @@ void PassFormatter::begin(std::string& out) const
         out += '[';
     } else {
         out += k_pass_csv_header;
+        if (visible_) out += std::string(",") + k_visible_csv_columns;
         out += '\n';
     }
 }
@@ -76,8 +77,8 @@ void PassFormatter::end(bool any_rows, std::string& out) const
     if (format_ == RowFormat::json) out += any_rows ? "\n]\n" : "]\n";
 }
 
-void PassFormatter::row(const ElementSet& set, const Pass& pass, bool first,
-                        std::string& out) const
+void PassFormatter::row(const ElementSet& set, const Pass& pass, Illumination lit,
+                        const VisiblePart* part, bool first, std::string& out) const
 {
     const bool json = format_ == RowFormat::json;
     if (json) {
@@ -95,5 +96,24 @@ void PassFormatter::row(const ElementSet& set, const Pass& pass, bool first,
                  json, "set", "set_az");
     append_edge(out, edge_text(pass.begins, "rise"), json, "begins");
     append_edge(out, edge_text(pass.ends, "set"), json, "ends");
+    append_edge(out, illumination_text(lit), json, "illumination");
+    if (visible_ && part != nullptr) {
+        char utc[k_utc_text_size];
+        const UtcInstant* ends[2] = {&part->start, &part->end};
+        const char* keys[2] = {"visible_start", "visible_end"};
+        for (int k = 0; k < 2; ++k) {
+            const bool time = format_utc(*ends[k], utc);
+            if (json) out += std::string(",\"") + keys[k] + "\":";
+            else out += ',';
+            if (time) out += json ? "\"" + std::string(utc) + "\"" : std::string(utc);
+            else if (json) out += "null";
+        }
+        if (json) out += ",\"visible_el\":";
+        else out += ',';
+        append_number(out, degrees(part->top_el));
+        if (json) out += ",\"visible_az\":";
+        else out += ',';
+        append_number(out, degrees_0_360(part->top_az));
+    }
     out += json ? "}" : "\n";
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "frames/illumination.h"
 #include "propagate/point_status.h"
 #include "propagate/propagate_sets.h"
 
@@ -60,6 +61,15 @@ char* put_integer(char* out, std::int64_t value)
 char* put_json_number(char* out, double value)
 {
     return std::isfinite(value) ? write_shortest(value, out) : put(out, "null");
+}
+
+// The word of an Illumination code, quoted in JSON.
+char* put_word(char* out, double code, bool json)
+{
+    if (json) *out++ = '"';
+    out = put_text(out, illumination_text(static_cast<Illumination>(static_cast<int>(code))));
+    if (json) *out++ = '"';
+    return out;
 }
 
 }  // namespace
@@ -163,6 +173,7 @@ RowFormatter::RowFormatter(RowFormat format, std::vector<std::string> extra_colu
         columns_ += ',';
         columns_ += name;
         fixed_bound_ += name.size() + 8 + k_number_text_size;
+        word_columns_.push_back(name == k_illumination_column);
     }
 }
 
@@ -222,7 +233,9 @@ void RowFormatter::row(const PointRow& point, bool first, std::string& out) cons
             p = put(p, ",\"");
             p = put_text(p, extra_columns_[k].c_str());
             p = put(p, "\":");
-            p = state ? put_json_number(p, point.extra[k]) : put(p, "null");
+            if (!state) p = put(p, "null");
+            else if (word_columns_[k]) p = put_word(p, point.extra[k], true);
+            else p = put_json_number(p, point.extra[k]);
         }
         *p++ = '}';
     } else {
@@ -247,7 +260,8 @@ void RowFormatter::row(const PointRow& point, bool first, std::string& out) cons
         p = put_text(p, point_status_text(point.status));
         for (std::size_t k = 0; k < extra_columns_.size(); ++k) {
             *p++ = ',';
-            if (state) p = write_shortest(point.extra[k], p);
+            if (state) p = word_columns_[k] ? put_word(p, point.extra[k], false)
+                                            : write_shortest(point.extra[k], p);
         }
         *p++ = '\n';
     }

@@ -71,7 +71,8 @@ class RowFormatter {
 public:
     // extra_columns: names of numeric columns written after status_text,
     // filled from PointRow::extra; their cells are empty when the point
-    // has no state.
+    // has no state. A column named k_illumination_column (illumination.h)
+    // holds Illumination codes and is written as their words.
     explicit RowFormatter(RowFormat format, std::vector<std::string> extra_columns = {});
 
     // The column names, comma-separated (the CSV header line without its
@@ -92,6 +93,7 @@ public:
 private:
     RowFormat format_;
     std::vector<std::string> extra_columns_;
+    std::vector<bool> word_columns_;  // extra columns written as Illumination words
     std::string columns_;
     std::size_t fixed_bound_;  // bytes of a row, but for the name
 };

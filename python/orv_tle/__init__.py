@@ -8,6 +8,9 @@
     lat, lon, height = r.geodetic()               # degrees, degrees east, m
     passes = sets.passes((48.85, 2.35, 35.0), "2026-12-21T06:00Z", "2026-12-22T06:00Z")
     close = orv_tle.conjunctions(sets, "2026-12-21T06:00Z", threshold=5000.0)
+    seen = sets.visible_passes((48.85, 2.35, 35.0), "2026-12-21T06:00Z", "2026-12-22T06:00Z")
+    fraction, illumination = r.sunlight()         # of the Sun's disc seen; sunlit|penumbra|umbra
+    hz = r.doppler((48.85, 2.35, 35.0), 437.1e6)  # received - transmitted, Hz
 
 Reading and propagating go through the host library libOrv_tle_tools, so
 that the values are those of the command orv-tle for the same input; so do
@@ -30,8 +33,9 @@ from ._conjunctions import Conjunctions, Stop, conjunctions
 from ._earth_orientation import EarthOrientation
 from ._limits import max_bytes, set_max_bytes
 from ._geometry import FRAME_CODES
-from ._passes import Pass, Passes
-from ._propagation import Geodetic, LookAngles, Propagation
+from ._passes import Pass, Passes, VisiblePass
+from ._propagation import Geodetic, LookAngles, Propagation, Sunlight
+from ._sun import TWILIGHT_LIMITS, sun
 from ._sets import ElementSet, ElementSets, ReadError, parse, read
 from ._lookup import concatenate
 from ._satellite import Satellite
@@ -43,7 +47,7 @@ __all__ = [
     "read", "parse", "ElementSets", "ElementSet", "Satellite", "concatenate", "ReadError",
     "Propagation",
     "EarthOrientation", "Geodetic", "LookAngles", "Passes", "Pass", "FRAME_CODES",
-    "conjunctions", "Conjunctions", "Stop",
+    "conjunctions", "Conjunctions", "Stop", "Sunlight", "VisiblePass", "TWILIGHT_LIMITS", "sun",
     "Library", "Constants", "Elements", "Sgp4Result", "UnkozaiResult",
     "installed", "getconst", "sgp4", "unkozai", "default_library",
     "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT", "max_bytes", "set_max_bytes",

@@ -1,5 +1,6 @@
 """The host library libOrv_tle_tools over ctypes (include/orv_tle_tools.h,
-include/orv_tle_geometry.h, include/orv_tle_pictures.h and include/orv_tle_conjunctions.h).
+include/orv_tle_geometry.h, include/orv_tle_pictures.h, include/orv_tle_conjunctions.h
+and include/orv_tle_sun.h).
 
 One HostLibrary is one loaded libOrv_tle_tools with the libOrv_tle it
 propagates with (an Orv_tools_library handle). Every pointer argument is
@@ -84,6 +85,14 @@ _PROTOTYPES = {
     # orv_tle_pictures.h
     "Orv_tools_coastline_points": (_i64, [_ptr, _ptr, _i64]),
     "Orv_tools_coastline_source": (_ptr, []),
+    # orv_tle_sun.h
+    "Orv_tools_sun": (None, [_ptr] * 10),
+    "Orv_tools_sunlight": (None, [_ptr] * 7),
+    "Orv_tools_sun_elevation": (None, [_ptr] * 11),
+    "Orv_tools_doppler": (None, [_ptr] * 5),
+    "Orv_tools_find_visible_passes": (
+        _i32, [_ptr, _ptr, _i64, _i32, _i32, _ptr, _ptr, ctypes.c_double, ctypes.c_double,
+               _i64, ctypes.c_double, _i64, ctypes.c_double, _i64, _ptr, _ptr, _ptr, _size]),
 }
 
 

@@ -4,15 +4,16 @@ they are besides the model's frame (through the host library's geometry)."""
 from __future__ import annotations
 
 import collections
-from typing import Any, Optional
+from typing import Any, Optional, Tuple
 
 import numpy as np
 
-from . import _angles, _earth_orientation, _geometry, _pandas, _time
+from . import _angles, _earth_orientation, _geometry, _pandas, _sun, _time
 from ._types import Code, EopLike, Observer
 
 Geodetic = collections.namedtuple("Geodetic", "lat lon height")
 LookAngles = collections.namedtuple("LookAngles", "az el range range_rate")
+Sunlight = collections.namedtuple("Sunlight", "sun_fraction illumination")
 
 SECONDS_PER_DAY = 86400.0
 SECONDS_PER_MINUTE = 60.0
@@ -252,6 +253,67 @@ class Propagation:
         frame's attrs), the osculating elements a (m), e, i, argp, raan, m
         (rad) when the result holds them, status. Needs pandas."""
         return _pandas.of_propagation(self)
+
+    # The Sun: sunlight, the observer's darkness, Doppler.
+
+    def _teme_positions(self, jobs: Optional[int]) -> np.ndarray:
+        teme = self._teme_states()
+        if teme is None:
+            teme = self._converted(0, self.eop, jobs, in_place=False)._teme_states()
+        return teme[0]
+
+    def _point_instants(self) -> Tuple[np.ndarray, np.ndarray]:
+        """(day, second) of every point, each shaped as `status`."""
+        day, second = self._instants()
+        shape = self.status.shape
+        return (np.broadcast_to(day, shape).astype(np.float64),
+                np.broadcast_to(second, shape).astype(np.float64))
+
+    def sunlight(self, *, jobs: Optional[int] = None) -> Sunlight:
+        """How much of the Sun every satellite sees past the Earth:
+        Sunlight(sun_fraction, illumination), arrays shaped as `status`:
+        the fraction of the Sun's disc seen, in [0, 1], and "sunlit",
+        "penumbra" or "umbra" (Orv_tools_sunlight on the TEME positions,
+        the columns of orv-tle --illumination). A conical shadow of the
+        WGS-84 ellipsoid, no atmosphere. NaN and "" for points without a
+        state (status 1 to 4). An ITRF result holds no TEME states: its
+        sunlight is that of its states taken back to TEME (within 1e-7 m
+        of those orv-tle had), the others' has the command's bits."""
+        host = self._host()
+        position = self._teme_positions(jobs)
+        day, second = self._point_instants()
+        fraction, state = _sun.sunlight(host, position, day, second)
+        shape = self.status.shape
+        words = _sun.ILLUMINATION_WORDS[state].reshape(shape)
+        missing = ~self._has_state()
+        return Sunlight(np.where(missing, np.nan, fraction.reshape(shape))[()],
+                        np.where(missing, "", words)[()])
+
+    def sun_elevation(self, observer: Observer, *, refracted: bool = False) -> np.ndarray:
+        """The elevation of the Sun's centre at `observer` (latitude deg,
+        longitude deg east, height m) at every point's instant, degrees,
+        shaped as `status`: geometric, or lifted by standard refraction
+        (Orv_tools_sun_elevation, the column sun_el of orv-tle --sun or
+        --sun=refracted). NaN for points without a state."""
+        host = self._host()
+        place = _geometry.observer_radians(host, observer)
+        day, second = self._point_instants()
+        eop = None if self.eop is None else self.eop.handle_for(host)
+        orientation = _geometry.earth_orientation(host, eop, day.reshape(-1).astype(np.int64),
+                                                  second.reshape(-1))
+        el = _sun.sun_elevation(host, place, refracted, day, second, orientation)
+        return self._with_nan(_angles.degrees(host, el.reshape(self.status.shape)))[0]
+
+    def doppler(self, observer: Observer, frequency: float = 1.0, *,
+                jobs: Optional[int] = None) -> np.ndarray:
+        """Received minus transmitted frequency, Hz, of a transmitter of
+        `frequency` Hz on every satellite, seen at `observer`: -frequency *
+        range_rate / c with the range rate of look_angles() (Orv_tools_doppler,
+        the column doppler of orv-tle --frequency). The default frequency 1
+        gives the Doppler factor -range_rate / c. NaN for points without a
+        state."""
+        rate = self.look_angles(observer, jobs=jobs).range_rate
+        return _sun.doppler(self._host(), rate, float(frequency))
 
     # astropy.
 

@@ -9,7 +9,7 @@ from typing import IO, Any, Iterator, Mapping, Optional, Sequence, Union
 import numpy as np
 
 from . import (_geometry, _host, _library, _limits, _lookup, _outputs, _pandas, _passes, _stale,
-               _time, _transport)
+               _sun, _time, _transport)
 from ._passes import Passes
 from ._propagation import Propagation, earth_orientation
 from ._types import (Code, EopLike, LibraryLike, MinutesLike, Observer, Outputs, Path,
@@ -492,6 +492,25 @@ class ElementSets:
         return self.passes(observer, start, stop, min_elevation, gravity=gravity, mode=mode,
                            eop=eop, jobs=jobs).events()
 
+    def visible_passes(self, observer: Observer, start: TimeLike, stop: TimeLike,
+                       min_elevation: float = 0.0, twilight: str = "nautical", *,
+                       gravity: Code = "wgs72", mode: Code = "i", eop: EopLike = None,
+                       jobs: Optional[int] = None) -> Passes:
+        """The parts of the passes (as passes()) in which the satellite is
+        seen: above min_elevation, at least partly sunlit, the Sun's centre
+        at the observer below the end of `twilight` ("civil" -6 deg,
+        "nautical" -12 deg, "astronomical" -18 deg), as orv-tle --passes
+        --visible=TWILIGHT lists them (Orv_tools_find_visible_passes).
+
+        Returns Passes with one entry per part seen (a pass may have
+        several, or none) and the fields visible_start, visible_end,
+        visible_el, visible_az. Raises ValueError as passes(), and for
+        another twilight.
+        """
+        _sun.twilight_limit(twilight)
+        return _passes.find(self, observer, start, stop, min_elevation, gravity, mode,
+                            earth_orientation(eop, self._library), jobs, twilight)
+
 
 class ElementSet:
     """Element set k of an ElementSets: the same names, as scalars (see
@@ -538,6 +557,14 @@ class ElementSet:
         """As ElementSets.passes, for this set."""
         return self._alone().passes(observer, start, stop, min_elevation, gravity=gravity,
                                     mode=mode, eop=eop, jobs=1)
+
+    def visible_passes(self, observer: Observer, start: TimeLike, stop: TimeLike,
+                       min_elevation: float = 0.0, twilight: str = "nautical", *,
+                       gravity: Code = "wgs72", mode: Code = "i",
+                       eop: EopLike = None) -> Passes:
+        """As ElementSets.visible_passes, for this set."""
+        return self._alone().visible_passes(observer, start, stop, min_elevation, twilight,
+                                            gravity=gravity, mode=mode, eop=eop, jobs=1)
 
 
 def _column(name):

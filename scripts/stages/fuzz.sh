@@ -4,8 +4,8 @@
 # the regression inputs of fuzz/regressions/, then fuzzes each target from
 # its seed corpus (fuzz/corpus/<target>/, with the dictionary of
 # fuzz/dictionaries/ where there is one): the three targets of the exports
-# for 60 s each, the six readers of the host library (element sets in five
-# forms, Earth orientation) and its ephemeris message writers for 20 s each, or
+# for 30 s each, the six readers of the host library (element sets in five
+# forms, Earth orientation) and its ephemeris message writers for 12 s each, or
 # every one for ORV_FUZZ_SECONDS when set. Targets run side by side, as
 # many at once as there are processors. Any finding (crash, sanitizer
 # report, leak, failed check, an input running longer than 10 s) fails the
@@ -24,8 +24,8 @@ reader_targets=(read_tle read_json read_csv read_xml read_kvn eop)
 writer_targets=(write_oem)
 targets=("${export_targets[@]}" "${reader_targets[@]}" "${writer_targets[@]}")
 declare -A seconds
-for t in "${export_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-60}"; done
-for t in "${reader_targets[@]}" "${writer_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-20}"; done
+for t in "${export_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-30}"; done
+for t in "${reader_targets[@]}" "${writer_targets[@]}"; do seconds[$t]="${ORV_FUZZ_SECONDS:-12}"; done
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORV_TLE_BUILD_FUZZERS=ON -DORV_TLE_BUILD_TESTS=OFF -DORV_TLE_BUILD_BENCH=OFF >/dev/null

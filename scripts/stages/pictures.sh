@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The pictures: orv-tle --format svg rendered by headless Chromium and the
 # Python package's matplotlib plots drawn by Agg, checked by their pixels
-# (tests/pictures/), and docs/images/ against fresh renders. Builds
-# orv-tle in build-pictures with the GSHHG shores (gmt-gshhg-low, read
-# with netCDF) and ERFA, and in build-pictures-bare without the shores;
+# (tests/pictures/), and docs/images/ against fresh renders. Uses orv-tle
+# of the main build, with the GSHHG shores (gmt-gshhg-low, read with
+# netCDF) and ERFA, and builds it in build-pictures-bare without the shores;
 # the tests run with the system's Python.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -13,9 +13,10 @@ ensure_packages build-essential cmake ninja-build pkg-config liberfa-dev gmt-gsh
   libnetcdf-dev chromium fonts-dejavu-core python3-matplotlib python3-numpy python3-pil \
   python3-pytest
 
-build=build-pictures
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_TLE_BUILD_TESTS=OFF \
-  -DORV_TLE_BUILD_BENCH=OFF >/dev/null
+# The shores come with the main build (build/, which scripts/test.sh has
+# made before the stages, with gmt-gshhg-low), built here if needed.
+build=${ORV_PICTURES_BUILD:-build}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target orv-tle -j "$(jobs)"
 bare=build-pictures-bare
 cmake -S . -B "$bare" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_TLE_BUILD_TESTS=OFF \

@@ -8,7 +8,10 @@ cd "$(dirname "$0")/../.."
 
 ensure_packages build-essential cmake ninja-build libgtest-dev libgmock-dev
 
-common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_TLE_BUILD_BENCH=OFF)
+# -O1 and line tables only: what the sanitizers' reports need, and much
+# less to compile than -O2 with full debug information.
+common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_TLE_BUILD_BENCH=OFF
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1")
 
 echo "== sanitizers: address + undefined (build-asan)"
 # C test programs too: they load the instrumented host library, whose

@@ -194,9 +194,10 @@ TEST(GeometryCommand, PassesAreThoseOfTheHostLibrary)
                              "--observer -33.9,151.2,40 --min-elevation 5 \"" + k_catalogue + "\"");
     ASSERT_EQ(r.exit_status, 0) << r.err;
     const Table t = csv(r.out);
-    ASSERT_EQ(t[0].size(), 10u);
+    ASSERT_EQ(t[0].size(), 11u);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-              "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends");
+              "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends,"
+              "illumination");
 
     Orv_tools_library* library = nullptr;
     Orv_tools_sets* sets = nullptr;
@@ -367,8 +368,9 @@ TEST(GeometryCommand, PassesSayWhereASetStopsGivingStates)
     const Table t = csv(r.out);
     ASSERT_GT(t.size(), 1u);
     for (std::size_t row = 1; row < t.size(); ++row) {
-        ASSERT_EQ(t[row].size(), 10u);
+        ASSERT_EQ(t[row].size(), 11u);
         EXPECT_TRUE(t[row][8] == "rise" || t[row][8] == "window" || t[row][8] == "failure");
+        EXPECT_TRUE(t[row][10] == "sunlit" || t[row][10] == "penumbra" || t[row][10] == "umbra");
         EXPECT_TRUE(t[row][9] == "set" || t[row][9] == "window" || t[row][9] == "failure");
         // The rise (set) cells are there exactly when it rises (sets).
         EXPECT_EQ(t[row][2].empty(), t[row][8] != "rise");

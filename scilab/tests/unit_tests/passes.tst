@@ -73,7 +73,7 @@ endfunction
 start = orv_tle_utc("2026-12-21T06:00:00Z");
 stop = orv_tle_utc("2026-12-24T06:00:00Z");
 p = orv_tle_passes(sets, observer, start, stop);
-assert_checkequal(fieldnames(p), ["index"; "rise"; "rise_az"; "culmination"; "culmination_el"; "set"; "set_az"; "begins"; "ends"]);
+assert_checkequal(fieldnames(p), ["index"; "rise"; "rise_az"; "culmination"; "culmination_el"; "set"; "set_az"; "begins"; "ends"; "illumination"]);
 for k = 1:4
     elements = [sets.epoch(k); sets.ecc(k); sets.incl(k); sets.argp(k); sets.raan(k); ..
         sets.mean_anomaly(k); sets.mean_motion(k); sets.bstar(k)];
@@ -92,13 +92,13 @@ function check_command(p, sets, arguments)
     [columns, cells, status] = orv_tle_command_csv(arguments);
     assert_checkequal(status, 0);
     assert_checkequal(columns, ["catalog", "name", "rise", "rise_az", "culmination", ..
-        "culmination_el", "set", "set_az", "begins", "ends"]);
+        "culmination_el", "set", "set_az", "begins", "ends", "illumination"]);
     assert_checkequal(strtod(cells(:, 1))', sets.catalog(p.index));
     assert_checkequal(cells(:, 2)', sets.name(p.index));
     assert_checkequal([orv_tle_utc_text(p.rise); orv_tle_utc_text(p.culmination); orv_tle_utc_text(p.set)], ..
         cells(:, [3, 5, 7])');
     assert_checkequal([p.rise_az; p.culmination_el; p.set_az], strtod(cells(:, [4, 6, 8]))');
-    assert_checkequal([p.begins; p.ends], cells(:, [9, 10])');
+    assert_checkequal([p.begins; p.ends; p.illumination], cells(:, [9, 10, 11])');
 endfunction
 window = " --start 2026-12-21T06:00:00Z --stop 2026-12-24T06:00:00Z --observer=45,7,300 ";
 check_command(p, sets, "--passes" + window + """" + catalogue + """");
