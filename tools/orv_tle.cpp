@@ -42,6 +42,7 @@
 #include "propagate/ordered_pipeline.h"
 #include "propagate/point_status.h"
 #include "propagate/propagate_sets.h"
+#include "propagate/stale_sets.h"
 #include "read/element_reader.h"
 #include "read/element_set.h"
 #include "read/input_source.h"
@@ -183,6 +184,9 @@ void print_help()
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
+        "So is, once, every set used more than 14 days from its epoch over --start\n"
+        "to --stop (UTC, or the larger magnitude in minutes over 1440): it may be\n"
+        "kilometres off; this changes no row and no exit status.\n"
         "\n"
         "Exit status:\n"
         "  0  every element set was propagated and every row written\n"
@@ -571,6 +575,7 @@ private:
         bool first = b.opens_output;
         for (const Piece& piece : b.pieces) {
             const ElementSet& set = b.sets[piece.set];
+            if (piece.first == 0) note_if_stale(b, set);
             const std::size_t n = static_cast<std::size_t>(piece.count);
             if (b.seconds.size() < n) {
                 b.seconds.resize(n);
@@ -624,6 +629,14 @@ private:
                 first = false;
             }
         }
+    }
+
+    // Names on standard error, after the batch's rows, a set the grid uses
+    // more than k_stale_days from its epoch.
+    void note_if_stale(Batch& b, const ElementSet& set) const
+    {
+        const double days = days_from_epoch_over(grid_, set);
+        if (days > k_stale_days) b.notes += "orv-tle: " + stale_set_text(set, days) + "\n";
     }
 
     // Adds the `n` points of a piece to its set's segment, and writes the
@@ -733,6 +746,7 @@ private:
     {
         for (const Piece& piece : b.pieces) {
             const ElementSet& set = b.sets[piece.set];
+            note_if_stale(b, set);
             UtcInstant start, stop;
             grid_window(grid_, set, start, stop);
             StateLoss loss;
