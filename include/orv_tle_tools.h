@@ -528,6 +528,42 @@ ORV_TOOLS_API void Orv_tools_propagate_split_epoch(
     const double *utc_second, const int32_t *jobs, double *pos, double *vel,
     int32_t *point_status, int32_t *status, char *message, const int32_t *message_size);
 
+/*
+ * Orv_tools_sets_stale_split_epoch: Orv_tools_sets_stale by address, for
+ * element sets given by their numbers and their epochs as read, over a
+ * window of UTC or of minutes since each set's epoch.
+ *
+ * Given:
+ *   1  set_count      int32       in   S, the number of sets
+ *   2  elements       double[8*S] in   as Orv_tools_propagate_split_epoch
+ *   3  epoch_split    double[2*S] in   as Orv_tools_propagate_split_epoch
+ *   4  time_kind      int32       in   0: start[0] and stop[0] are minutes
+ *                                      since each set's epoch; 1: UTC
+ *                                      instants, [0] days since 1950
+ *                                      January 1 and [1] seconds
+ *   5  start          double[2]   in   the window's first time ([1] unused
+ *                                      with time_kind 0)
+ *   6  stop           double[2]   in   its last
+ *   12 message_size   int32       in   bytes at `message`; <= 0: no message
+ * Returned:
+ *   7  days           double[S]   out  the age of each set, days: as
+ *                                      Orv_tools_sets_stale over UTC; over
+ *                                      minutes the larger of |start| and
+ *                                      |stop| over 1440
+ *   8  stale          int32       out  the number of sets older than stale_days
+ *   9  stale_days     double      out  Orv_tools_stale_days() (14)
+ *   10 status         int32       out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a
+ *                                      missing argument, an epoch split that
+ *                                      is not the epoch's, a window that is
+ *                                      no date or not finite)
+ *   11 message        char[]      out  on failure, why
+ */
+ORV_TOOLS_API void Orv_tools_sets_stale_split_epoch(
+    const int32_t *set_count, const double *elements, const double *epoch_split,
+    const int32_t *time_kind, const double *start, const double *stop, double *days,
+    int32_t *stale, double *stale_days, int32_t *status, char *message,
+    const int32_t *message_size);
+
 #ifdef __cplusplus
 }
 #endif

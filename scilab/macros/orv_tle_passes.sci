@@ -4,7 +4,8 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     mode_code, eop_file)
     fname = "orv_tle_passes";
     orv_tle_check_count(fname, argn(2), 4, 8);
-    orv_tle_check_linked(fname, "Orv_tools_passes_split_epoch");
+    orv_tle_check_linked(fname, ["Orv_tools_passes_split_epoch", ..
+        "Orv_tools_sets_stale_split_epoch"]);
     [elements, split] = orv_tle_check_sets(fname, sets);
     place = orv_tle_check_observer(fname, observer, 2, "observer");
     from = orv_tle_check_instant(fname, start, 3, "start");
@@ -61,6 +62,7 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
         index = [index, k * ones(1, found)];
         rows = [rows, table(:, 1:found)];
     end
+    orv_tle_warn_stale(fname, sets, elements, split, 1, from, to);
     // Fields in the order of ORV_TOOLS_PASS_*; how a pass begins and ends
     // in the words of orv-tle's columns (edge codes 0, 1, 2).
     begin_words = ["rise", "window", "failure"];

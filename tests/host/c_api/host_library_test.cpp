@@ -316,6 +316,64 @@ TEST(HostLibraryRead, StaleSetsAreThoseUsedMoreThanFourteenDaysFromTheirEpoch)
     Orv_tools_sets_free(sets);
 }
 
+// The by-address form: two sets of epoch 2026-12-21T06:00Z given by their
+// numbers; over UTC the ages of the handle form, over minutes the larger
+// of |start| and |stop| over 1440.
+TEST(HostLibraryRead, StaleSetsByAddressOverUtcAndMinutes)
+{
+    const double set[8] = {28113.25, 0.0007, 0.9, 2.3, 4.3, 5.7, 0.00114, 1e-4};
+    double elements[16], split[4] = {28113.0, 0.25, 28113.0, 0.25};
+    for (int k = 0; k < 16; ++k) elements[k] = set[k % 8];
+    const int32_t count = 2, size = 256;
+    const struct {
+        int32_t kind;
+        double start[2], stop[2];
+        double age;
+        int32_t stale;
+    } cases[] = {{1, {28113.0, 21600.0}, {28127.0, 21600.0}, 14.0, 0},
+                 {1, {28113.0, 21600.0}, {28127.0, 21601.0}, 14.0 + 1.0 / 86400.0, 2},
+                 {1, {28093.0, 21600.0}, {28113.0, 0.0}, 20.0, 2},
+                 {0, {0.0, 0.0}, {20160.0, 0.0}, 14.0, 0},
+                 {0, {-21600.0, 0.0}, {60.0, 0.0}, 15.0, 2},
+                 {0, {-90.0, 0.0}, {1440.0, 0.0}, 1.0, 0}};
+    for (const auto& c : cases) {
+        double days[2] = {-1.0, -1.0}, limit = 0.0;
+        int32_t stale = -1, status = -1;
+        char message[size] = "";
+        Orv_tools_sets_stale_split_epoch(&count, elements, split, &c.kind, c.start, c.stop, days,
+                                         &stale, &limit, &status, message, &size);
+        ASSERT_EQ(status, ORV_TOOLS_OK) << message;
+        EXPECT_DOUBLE_EQ(days[0], c.age);
+        EXPECT_DOUBLE_EQ(days[1], c.age);
+        EXPECT_EQ(stale, c.stale) << c.kind << ": " << c.start[0] << " to " << c.stop[0];
+        EXPECT_EQ(limit, Orv_tools_stale_days());
+    }
+    // Refused: a split that is not the epoch's, a kind not 0 or 1, a
+    // minute that is not finite, a window of UTC beyond the years 0 to 9999.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double wrong_split[4] = {28113.0, 0.25, 28112.0, 0.25};
+    const double start[2] = {nan, 0.0}, stop[2] = {1440.0, 0.0}, far[2] = {3e6, 0.0};
+    const int32_t minutes = 0, utc = 1, other = 2;
+    double days[2], limit;
+    int32_t stale, status;
+    char message[size];
+    Orv_tools_sets_stale_split_epoch(&count, elements, wrong_split, &minutes, stop, stop, days,
+                                     &stale, &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("element set 2"), std::string::npos) << message;
+    Orv_tools_sets_stale_split_epoch(&count, elements, split, &other, stop, stop, days, &stale,
+                                     &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    Orv_tools_sets_stale_split_epoch(&count, elements, split, &minutes, start, stop, days,
+                                     &stale, &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("not finite"), std::string::npos) << message;
+    Orv_tools_sets_stale_split_epoch(&count, elements, split, &utc, stop, far, days, &stale,
+                                     &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("stop_day"), std::string::npos) << message;
+}
+
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
 {
     Orv_tools_sets* sets = reinterpret_cast<Orv_tools_sets*>(&sets);
