@@ -529,6 +529,63 @@ ORV_TOOLS_API void Orv_tools_propagate_split_epoch(
     int32_t *point_status, int32_t *status, char *message, const int32_t *message_size);
 
 /*
+ * Code tables: the words hosts show and take for the codes of the
+ * interface, the same in every host (the command's --gravity, --mode,
+ * --frame and status_text column).
+ *
+ *   ORV_TOOLS_TABLE_GRAVITY  gravity models: "wgs72old" 721, "wgs72" 72,
+ *                            "wgs84" 84
+ *   ORV_TOOLS_TABLE_MODE     modes: "a" 0 (legacy), "i" 1 (improved)
+ *   ORV_TOOLS_TABLE_FRAME    frames: "teme", "itrf", "j2000", the codes
+ *                            ORV_TOOLS_FRAME_* of orv_tle_geometry.h
+ *   ORV_TOOLS_TABLE_STATUS   the point statuses of Orv_tle_sgp4 with their
+ *                            texts (those of Orv_tools_status_text)
+ *
+ * Orv_tools_code_entry: entry `index` (from 0, in the order above) of
+ * table `table` (ORV_TOOLS_TABLE_*). Writes its name (a static string) to
+ * `name` and its code to `code` (either may be NULL) and returns 1; returns
+ * 0, writing nothing, past the last entry or for another table.
+ *
+ * Orv_tools_gravity_code, _mode_code, _frame_code: the code of `name`
+ * (exactly as in the table, lower case) in `code`; ORV_TOOLS_OK, or
+ * ORV_TOOLS_FAILED (writing nothing) for another name or a NULL argument.
+ *
+ * Orv_tools_gravity_name, _mode_name, _frame_name: the name of `code`, a
+ * static string; NULL for another code.
+ */
+#define ORV_TOOLS_TABLE_GRAVITY 0
+#define ORV_TOOLS_TABLE_MODE 1
+#define ORV_TOOLS_TABLE_FRAME 2
+#define ORV_TOOLS_TABLE_STATUS 3
+
+ORV_TOOLS_API int32_t Orv_tools_code_entry(int32_t table, int32_t index, const char **name,
+                                           int32_t *code);
+ORV_TOOLS_API int32_t Orv_tools_gravity_code(const char *name, int32_t *code);
+ORV_TOOLS_API const char *Orv_tools_gravity_name(int32_t code);
+ORV_TOOLS_API int32_t Orv_tools_mode_code(const char *name, int32_t *code);
+ORV_TOOLS_API const char *Orv_tools_mode_name(int32_t code);
+ORV_TOOLS_API int32_t Orv_tools_frame_code(const char *name, int32_t *code);
+ORV_TOOLS_API const char *Orv_tools_frame_name(int32_t code);
+
+/*
+ * Orv_tools_code_table: a whole code table by address.
+ *
+ * Given:
+ *   1  table        int32     in   ORV_TOOLS_TABLE_*
+ *   2  capacity     int32     in   room at `codes`
+ *   6  names_size   int32     in   bytes at `names`
+ * Returned:
+ *   3  count        int32     out  the entries written; 0 for another table,
+ *                                  a NULL argument or too little room
+ *   4  codes        int32[]   out  the codes in order
+ *   5  names        char[]    out  the names, one a line (a newline between
+ *                                  two), NUL-terminated
+ */
+ORV_TOOLS_API void Orv_tools_code_table(const int32_t *table, const int32_t *capacity,
+                                        int32_t *count, int32_t *codes, char *names,
+                                        const int32_t *names_size);
+
+/*
  * Orv_tools_sets_stale_split_epoch: Orv_tools_sets_stale by address, for
  * element sets given by their numbers and their epochs as read, over a
  * window of UTC or of minutes since each set's epoch.

@@ -38,6 +38,7 @@
 #include "frames/frame_names.h"
 #include "frames/pass_sky.h"
 #include "frames/point_geometry.h"
+#include "propagate/code_tables.h"
 #include "propagate/library_loader.h"
 #include "propagate/ordered_pipeline.h"
 #include "propagate/point_status.h"
@@ -75,6 +76,9 @@ constexpr std::int64_t k_batch_searches = 4;
 // Batches in flight per worker thread.
 constexpr std::size_t k_batches_per_worker = 2;
 constexpr int k_max_jobs = 1024;
+// WGS-72 and the improved mode.
+constexpr std::int32_t k_default_gravity = 72;
+constexpr std::int32_t k_default_mode = 1;
 // Points along a pass's path in its sky chart.
 constexpr std::size_t k_sky_samples = 181;
 
@@ -106,20 +110,22 @@ void print_help()
         "                    absolute times for every set; --stop then defaults to one\n"
         "                    day after --start, and S may also be an ISO 8601\n"
         "                    duration (PT10M, PT1H30M, P1D)\n"
-        "  --gravity G       wgs72old, wgs72 or wgs84 [wgs72]\n"
-        "  --mode M          a (legacy) or i (improved) [i]\n"
+        "  --gravity G       %s [%s]\n"
+        "  --mode M          %s (legacy) or %s (improved) [%s]\n"
         "  --format F        csv, json, oem%s [csv]; oem and oem-xml\n"
         "                    write a CCSDS orbit ephemeris message (version 2.0, KVN\n"
         "                    or XML), a segment per element set, states in km and\n"
         "                    km/s\n",
-        geometry ? ", oem-xml or svg" : " or oem-xml");
+        names_text(k_gravity_table).c_str(), name_of(k_gravity_table, k_default_gravity),
+        name_of(k_mode_table, 0), name_of(k_mode_table, 1),
+        name_of(k_mode_table, k_default_mode), geometry ? ", oem-xml or svg" : " or oem-xml");
     if (geometry)
         std::printf(
             "                    svg draws a map of every set's ground track (with\n"
             "                    coastlines, broken at the 180 deg meridian and at points\n"
             "                    without a state), or with --passes a sky chart per pass\n"
             "                    (north up, east right, the zenith at the centre)\n"
-            "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
+            "  --frame F         %s: the frame of x to vz [%s]\n"
             "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
             "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
             "                    and the pole is at the origin (some 400 m on the ground)\n"
@@ -135,7 +141,7 @@ void print_help()
             "                    columns\n"
             "                    %s\n"
             "  --min-elevation D the elevation a pass exceeds, degrees [0]\n",
-            k_pass_csv_header);
+            names_text(k_frame_table).c_str(), frame_name(Frame::teme), k_pass_csv_header);
     else
         std::printf("  --frame teme      the frame of x to vz (the only one of this build)\n");
     std::printf(
@@ -217,8 +223,8 @@ struct Options {
     std::string library;
     std::string start = "0", stop, step = "60";
     bool stop_given = false;
-    int32_t gravity_code = 72;
-    int32_t mode_code = 1;
+    int32_t gravity_code = k_default_gravity;
+    int32_t mode_code = k_default_mode;
     RowFormat format = RowFormat::csv;
     bool strict = false;
     bool format_given = false;
@@ -918,20 +924,11 @@ int parse_options(int argc, char** argv, Options& o)
             o.primaries = value;
         } else if (name == "--library") {
             o.library = value;
-        } else if (name == "--gravity") {
-            if (value == "wgs72old") o.gravity_code = 721;
-            else if (value == "wgs72") o.gravity_code = 72;
-            else if (value == "wgs84") o.gravity_code = 84;
-            else {
-                std::fprintf(stderr, "orv-tle: --gravity %s: expected wgs72old, wgs72 or wgs84\n",
-                             value.c_str());
-                return k_exit_usage;
-            }
-        } else if (name == "--mode") {
-            if (value == "a") o.mode_code = 0;
-            else if (value == "i") o.mode_code = 1;
-            else {
-                std::fprintf(stderr, "orv-tle: --mode %s: expected a or i\n", value.c_str());
+        } else if (name == "--gravity" || name == "--mode") {
+            const CodeTable& table = name == "--gravity" ? k_gravity_table : k_mode_table;
+            if (!code_of(table, value, name == "--gravity" ? o.gravity_code : o.mode_code)) {
+                std::fprintf(stderr, "orv-tle: %s %s: expected %s\n", name.c_str(), value.c_str(),
+                             names_text(table).c_str());
                 return k_exit_usage;
             }
         } else if (name == "--format") {
@@ -948,8 +945,8 @@ int parse_options(int argc, char** argv, Options& o)
             }
         } else if (name == "--frame") {
             if (!parse_frame(value, o.geometry.frame)) {
-                std::fprintf(stderr, "orv-tle: --frame %s: expected teme, itrf or j2000\n",
-                             value.c_str());
+                std::fprintf(stderr, "orv-tle: --frame %s: expected %s\n", value.c_str(),
+                             names_text(k_frame_table).c_str());
                 return k_exit_usage;
             }
         } else if (name == "--eop") {

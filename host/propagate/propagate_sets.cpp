@@ -1,5 +1,6 @@
 #include "propagate/propagate_sets.h"
 
+#include "propagate/code_tables.h"
 #include "propagate/point_status.h"
 
 #include <algorithm>
@@ -73,16 +74,8 @@ double seconds_since_epoch(const ElementSet& set, std::int64_t day, double secon
 
 const char* point_status_text(std::int32_t status)
 {
-    switch (status) {
-    case 0: return "success";
-    case 1: return "mean eccentricity out of range";
-    case 2: return "mean motion not positive";
-    case 3: return "perturbed eccentricity out of range";
-    case 4: return "semi-latus rectum negative";
-    case 6: return "decayed";
-    case -999: return "osculating elements not defined";
-    default: return "unknown status";
-    }
+    const char* text = name_of(k_status_table, status);
+    return text != nullptr ? text : "unknown status";
 }
 
 int usable_processors()

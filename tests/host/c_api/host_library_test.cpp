@@ -9,10 +9,12 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bits.h"
 #include "orv_library.h"
+#include "orv_tle_geometry.h"
 #include "orv_tle_tools.h"
 
 namespace {
@@ -372,6 +374,80 @@ TEST(HostLibraryRead, StaleSetsByAddressOverUtcAndMinutes)
                                      &limit, &status, message, &size);
     EXPECT_EQ(status, ORV_TOOLS_FAILED);
     EXPECT_NE(std::string(message).find("stop_day"), std::string::npos) << message;
+}
+
+// The code tables: the names the command takes with the codes of
+// Orv_tle_sgp4 and ORV_TOOLS_FRAME_*, each name and code found both ways,
+// the status texts those of Orv_tools_status_text, other names and codes
+// refused, and the by-address form the same table.
+TEST(HostLibraryCodes, TablesGiveEachNameItsCodeBothWays)
+{
+    using Code = int32_t (*)(const char*, int32_t*);
+    using Name = const char* (*)(int32_t);
+    const struct {
+        int32_t table;
+        std::vector<std::pair<std::string, int32_t>> entries;
+        Code code;
+        Name name;
+    } tables[] = {
+        {ORV_TOOLS_TABLE_GRAVITY, {{"wgs72old", 721}, {"wgs72", 72}, {"wgs84", 84}},
+         Orv_tools_gravity_code, Orv_tools_gravity_name},
+        {ORV_TOOLS_TABLE_MODE, {{"a", 0}, {"i", 1}}, Orv_tools_mode_code, Orv_tools_mode_name},
+        {ORV_TOOLS_TABLE_FRAME,
+         {{"teme", ORV_TOOLS_FRAME_TEME}, {"itrf", ORV_TOOLS_FRAME_ITRF},
+          {"j2000", ORV_TOOLS_FRAME_J2000}},
+         Orv_tools_frame_code, Orv_tools_frame_name},
+        {ORV_TOOLS_TABLE_STATUS,
+         {{"success", 0}, {"mean eccentricity out of range", 1}, {"mean motion not positive", 2},
+          {"perturbed eccentricity out of range", 3}, {"semi-latus rectum negative", 4},
+          {"decayed", 6}, {"osculating elements not defined", -999}},
+         nullptr, Orv_tools_status_text},
+    };
+    for (const auto& t : tables) {
+        std::vector<std::pair<std::string, int32_t>> listed;
+        const char* name = nullptr;
+        int32_t code = 0;
+        while (Orv_tools_code_entry(t.table, static_cast<int32_t>(listed.size()), &name, &code))
+            listed.emplace_back(name, code);
+        EXPECT_EQ(listed, t.entries) << "table " << t.table;
+        for (const auto& [text, value] : t.entries) {
+            EXPECT_STREQ(t.name(value), text.c_str());
+            if (t.code == nullptr) continue;
+            int32_t found = -12345;
+            EXPECT_EQ(t.code(text.c_str(), &found), ORV_TOOLS_OK) << text;
+            EXPECT_EQ(found, value) << text;
+        }
+        // By address: the codes in order and the names one a line.
+        int32_t capacity = 16, count = -1, codes[16], names_size = 512;
+        char names[512];
+        Orv_tools_code_table(&t.table, &capacity, &count, codes, names, &names_size);
+        ASSERT_EQ(count, static_cast<int32_t>(t.entries.size()));
+        std::string lines;
+        for (std::size_t k = 0; k < t.entries.size(); ++k) {
+            EXPECT_EQ(codes[k], t.entries[k].second);
+            lines += (k > 0 ? "\n" : "") + t.entries[k].first;
+        }
+        EXPECT_EQ(std::string(names), lines);
+        capacity = count - 1;
+        Orv_tools_code_table(&t.table, &capacity, &count, codes, names, &names_size);
+        EXPECT_EQ(count, 0) << "too few codes";
+    }
+    const int32_t other = 4, capacity = 16, names_size = 512;
+    int32_t count = -1, codes[16], code = 7;
+    char names[512];
+    Orv_tools_code_table(&other, &capacity, &count, codes, names, &names_size);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(Orv_tools_code_entry(other, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Orv_tools_code_entry(ORV_TOOLS_TABLE_MODE, -1, nullptr, nullptr), 0);
+    EXPECT_EQ(Orv_tools_gravity_code("WGS72", &code), ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_mode_code("", &code), ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_frame_code(nullptr, &code), ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_frame_code("teme", nullptr), ORV_TOOLS_FAILED);
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(Orv_tools_gravity_name(73), nullptr);
+    EXPECT_EQ(Orv_tools_mode_name(2), nullptr);
+    EXPECT_EQ(Orv_tools_frame_name(-1), nullptr);
+    EXPECT_STREQ(Orv_tools_status_text(5), "unknown status");
 }
 
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
