@@ -5,7 +5,7 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
     fname = "orv_tle_passes";
     orv_tle_check_count(fname, argn(2), 4, 8);
     orv_tle_check_linked(fname, ["Orv_tools_passes_split_epoch", ..
-        "Orv_tools_sets_stale_split_epoch"]);
+        "Orv_tools_sets_stale_split_epoch", "Orv_tools_code_table"]);
     [elements, split] = orv_tle_check_sets(fname, sets);
     place = orv_tle_check_observer(fname, observer, 2, "observer");
     from = orv_tle_check_instant(fname, start, 3, "start");
@@ -24,10 +24,12 @@ function passes = orv_tle_passes(sets, observer, start, stop, min_elevation, gra
         min_rad = orv_tle_radians(min_elevation);
     end
     if argn(2) >= 6 then
-        gravity = orv_tle_check_choice(fname, gravity_code, 6, "gravity_code", [72, 84, 721]);
+        gravity = orv_tle_check_choice(fname, gravity_code, 6, "gravity_code", ..
+            orv_tle_code_table(0, %t));
     end
     if argn(2) >= 7 then
-        mode_number = orv_tle_check_choice(fname, mode_code, 7, "mode_code", [0, 1]);
+        mode_number = orv_tle_check_choice(fname, mode_code, 7, "mode_code", ..
+            orv_tle_code_table(1, %t));
     end
     if argn(2) == 8 then
         eop_path = orv_tle_check_string(fname, eop_file, 8, "eop_file");
