@@ -46,6 +46,7 @@
 #include "propagate/stale_sets.h"
 #include "read/element_reader.h"
 #include "read/element_set.h"
+#include "read/element_stream.h"
 #include "read/input_source.h"
 #include "read/omm_reader.h"
 #include "time/time_grid.h"
@@ -289,87 +290,6 @@ private:
     Clock::time_point begin_, last_;
 };
 
-// The element sets of every input in turn.
-class Catalogue {
-public:
-    enum class Item { set, rejected, failed, end };
-
-    explicit Catalogue(const Options& o) : options_(o) {}
-    ~Catalogue() { close(); }
-
-    // The next set; or a rejected record, or an input that cannot be read
-    // (then `message` is the line for standard error); or the end.
-    Item next(ElementSet& set, std::string& message)
-    {
-        for (;;) {
-            try {
-                if (!reader_) {
-                    if (input_ == options_.inputs.size()) return Item::end;
-                    if (!open(options_.inputs[input_], message)) {
-                        input_ = options_.inputs.size();
-                        return Item::failed;
-                    }
-                }
-                const ElementReader::Result r = reader_->next(set, message);
-                if (r == ElementReader::Result::set) return Item::set;
-                if (r == ElementReader::Result::rejected) return Item::rejected;
-            } catch (const InputError& e) {
-                // An input that cannot be read on ends the run.
-                message = "orv-tle: " + e.message(name_);
-                close();
-                input_ = options_.inputs.size();
-                return Item::failed;
-            } catch (const std::bad_alloc&) {
-                message = "orv-tle: " + name_ + ": out of memory while reading it";
-                close();
-                input_ = options_.inputs.size();
-                return Item::failed;
-            }
-            close();
-            ++input_;
-        }
-    }
-
-private:
-    bool open(const std::string& input, std::string& message)
-    {
-        const bool from_stdin = input == "-";
-        name_ = from_stdin ? std::string("<stdin>") : input;
-        file_ = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
-        if (file_ == nullptr) {
-            message = "orv-tle: " + input + ": " + std::strerror(errno);
-            return false;
-        }
-        owns_file_ = !from_stdin;
-        bytes_ = std::make_unique<InputSource>(file_);
-        const InputFormat format = options_.format_given ? options_.input_format : bytes_->detect();
-        std::string error;
-        reader_ = make_element_reader(*bytes_, name_, format, error);
-        if (!reader_) {
-            close();
-            message = "orv-tle: " + error;
-            return false;
-        }
-        return true;
-    }
-    void close()
-    {
-        reader_.reset();
-        bytes_.reset();
-        if (owns_file_) std::fclose(file_);
-        file_ = nullptr;
-        owns_file_ = false;
-    }
-
-    const Options& options_;
-    std::size_t input_ = 0;
-    std::string name_;  // of the input being read, for messages
-    std::FILE* file_ = nullptr;
-    bool owns_file_ = false;
-    std::unique_ptr<InputSource> bytes_;
-    std::unique_ptr<ElementReader> reader_;
-};
-
 // Points [first, first + count) of one set of a batch: one library call.
 struct Piece {
     std::size_t set;
@@ -457,7 +377,8 @@ public:
         const PointGeometry& geometry, const UtcInstant& now)
         : options_(o), grid_(grid), orv_(orv), loaded_(loaded), geometry_(geometry),
           formatter_(o.format, geometry.extra_columns()), pass_formatter_(o.format),
-          oem_writer_(o.oem_form, "libOrv_tle", now), catalogue_(o)
+          oem_writer_(o.oem_form, "libOrv_tle", now),
+          catalogue_(o.inputs, !o.format_given, o.input_format)
     {
     }
 
@@ -538,15 +459,16 @@ private:
         const std::int64_t batch_points = options_.passes ? k_batch_searches : k_batch_points;
         while (points < batch_points || (options_.oem && left_ > 0)) {
             if (left_ == 0) {
-                const Catalogue::Item item = catalogue_.next(current_, message);
-                if (item == Catalogue::Item::end) {
+                const ElementStream::Item item = catalogue_.next(current_, message);
+                if (item == ElementStream::Item::end) {
                     input_over_ = true;
                     break;
                 }
-                if (item != Catalogue::Item::set) {
-                    b.message = message;
-                    b.exit_status = item == Catalogue::Item::rejected ? k_exit_rejected : k_exit_usage;
-                    b.stops = item == Catalogue::Item::failed || options_.strict;
+                if (item != ElementStream::Item::set) {
+                    const bool failed = item == ElementStream::Item::failed;
+                    b.message = failed ? "orv-tle: " + message : message;
+                    b.exit_status = failed ? k_exit_usage : k_exit_rejected;
+                    b.stops = failed || options_.strict;
                     input_over_ = b.stops;
                     break;
                 }
@@ -845,7 +767,7 @@ private:
     const RowFormatter formatter_;
     const PassFormatter pass_formatter_;
     const OemWriter oem_writer_;
-    Catalogue catalogue_;
+    ElementStream catalogue_;
     Progress progress_;
     // --format svg: every set's ground track, or every pass.
     std::vector<GroundTrack> tracks_;
