@@ -65,9 +65,6 @@ constexpr int k_exit_rejected = 1;
 constexpr int k_exit_usage = 2;
 constexpr int k_exit_failed = 2;
 
-// Points per library call: bounds the memory of long grids. Typical grids
-// fit in one call per element set.
-constexpr std::int64_t k_chunk = 4096;
 // Points of a batch, at least (a batch is whole calls): enough work per
 // batch that handing it to a thread costs nothing in comparison.
 constexpr std::int64_t k_batch_points = 1024;
@@ -315,6 +312,9 @@ struct Batch {
     std::string notes;          // for standard error after the rows: points left out
     std::vector<double> seconds, pos, vel, elements, extra;
     std::vector<UtcInstant> instants;
+    // The times of a piece as the library's propagation takes them.
+    std::vector<double> minutes, utc_seconds;
+    std::vector<std::int64_t> utc_days;
     std::vector<std::int32_t> point_status;
     GeometryScratch scratch;
     // An ephemeris message's segment gathers a whole set's points.
@@ -478,7 +478,7 @@ private:
             } else if (b.sets.empty()) {
                 b.sets.push_back(current_);  // the rest of a set begun in the batch before
             }
-            const std::int32_t n = static_cast<std::int32_t>(std::min(left_, k_chunk));
+            const std::int32_t n = static_cast<std::int32_t>(std::min(left_, k_points_per_call));
             b.pieces.push_back({b.sets.size() - 1, next_point_, n, n == left_});
             next_point_ += n;
             left_ -= n;
@@ -498,7 +498,6 @@ private:
             search(b);
             return;
         }
-        const std::int32_t init_mode = 1;
         const std::size_t columns = geometry_.extra_columns().size();
         bool first = b.opens_output;
         for (const Piece& piece : b.pieces) {
@@ -508,19 +507,34 @@ private:
             if (b.seconds.size() < n) {
                 b.seconds.resize(n);
                 b.instants.resize(n);
+                b.minutes.resize(n);
+                b.utc_days.resize(n);
+                b.utc_seconds.resize(n);
                 b.pos.resize(3 * n);
                 b.vel.resize(3 * n);
                 b.elements.resize(6 * n);
                 b.point_status.resize(n);
             }
-            for (std::size_t k = 0; k < n; ++k)
-                grid_point(grid_, set, piece.first + static_cast<std::int64_t>(k), b.seconds[k],
-                           b.instants[k]);
-            std::int32_t status = 0;
-            orv_.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
-                      &set.mean_anomaly, &set.mean_motion, &set.bstar, &options_.gravity_code,
-                      &options_.mode_code, b.seconds.data(), &piece.count, b.pos.data(),
-                      b.vel.data(), b.elements.data(), b.point_status.data(), &status);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::int64_t point = piece.first + static_cast<std::int64_t>(k);
+                grid_point(grid_, set, point, b.seconds[k], b.instants[k]);
+                if (grid_.utc) {
+                    b.utc_days[k] = b.instants[k].day;
+                    b.utc_seconds[k] = b.instants[k].second;
+                } else {
+                    b.minutes[k] = grid_minute(grid_, point);
+                }
+            }
+            TimeList times;
+            times.utc = grid_.utc;
+            times.minutes = b.minutes.data();
+            times.day = b.utc_days.data();
+            times.second = b.utc_seconds.data();
+            times.count = piece.count;
+            const std::int32_t status =
+                propagate_set(orv_, set, options_.gravity_code, options_.mode_code, times,
+                              b.pos.data(), b.vel.data(), b.elements.data(),
+                              b.point_status.data());
             if (status != 0) {
                 b.error = "orv-tle: " + loaded_ + " refused the call (status " +
                           std::to_string(status) + ")";

@@ -102,6 +102,11 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
     return true;
 }
 
+double grid_minute(const TimeGrid& g, std::int64_t k)
+{
+    return g.start_minutes + static_cast<double>(k) * g.step_minutes;
+}
+
 void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& seconds,
                 UtcInstant& at)
 {
@@ -110,7 +115,7 @@ void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& 
         at = normalised(g.start.day, g.start.second + kk * g.step_seconds);
         seconds = seconds_since_epoch(s, at.day, at.second);
     } else {
-        seconds = (g.start_minutes + kk * g.step_minutes) * 60.0;
+        seconds = grid_minute(g, k) * 60.0;
         at = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + seconds);
     }
 }

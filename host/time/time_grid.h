@@ -31,6 +31,9 @@ bool parse_finite_number(const std::string& text, double& value);
 bool make_time_grid(const std::string& start, const std::string& stop, const std::string& step,
                     TimeGrid& grid, std::string& error);
 
+// Minute k of a grid of minutes since each epoch.
+double grid_minute(const TimeGrid& grid, std::int64_t k);
+
 // Point k of the grid for one element set: seconds since its epoch and the
 // UTC instant.
 void grid_point(const TimeGrid& grid, const ElementSet& set, std::int64_t k, double& seconds,
