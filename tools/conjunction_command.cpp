@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_library.h"
 #include "propagate/library_loader.h"
 #include "propagate/propagate_sets.h"
 #include "propagate/stale_sets.h"
@@ -105,7 +106,7 @@ int run_conjunctions(const ConjunctionCommand& c)
 
     OrvFunctions fn;
     std::string loaded, error;
-    if (!load_orv_library(c.library, fn, loaded, error)) {
+    if (!load_command_library(c.library, fn, loaded, error)) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_failed;
     }

@@ -33,6 +33,7 @@
 #define orv_fileno fileno
 #endif
 
+#include "command_library.h"
 #include "conjunction_command.h"
 #include "frames/angles.h"
 #include "frames/frame_names.h"
@@ -991,7 +992,7 @@ int run_command(int argc, char** argv)
     }
     TimeGrid grid;
     if (!make_time_grid(options.start, options.stop_given ? options.stop : std::string(),
-                        options.step, grid, error)) {
+                        options.step, grid, error, {"--start", "--stop", "--step"})) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
@@ -1005,7 +1006,7 @@ int run_command(int argc, char** argv)
     }
     OrvFunctions orv;
     std::string loaded;
-    if (!load_orv_library(options.library, orv, loaded, error)) {
+    if (!load_command_library(options.library, orv, loaded, error)) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
