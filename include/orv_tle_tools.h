@@ -611,6 +611,99 @@ ORV_TOOLS_API void Orv_tools_format_utc_lines(const int32_t *count, const double
                                               const double *utc_second, char *text,
                                               const int32_t *text_size, int32_t *status);
 
+/*
+ * Code tables: the words hosts show and take for the codes of the
+ * interface, the same in every host (the command's --gravity, --mode,
+ * --frame and status_text column).
+ *
+ *   ORV_TOOLS_TABLE_GRAVITY  gravity models: "wgs72old" 721, "wgs72" 72,
+ *                            "wgs84" 84
+ *   ORV_TOOLS_TABLE_MODE     modes: "a" 0 (legacy), "i" 1 (improved)
+ *   ORV_TOOLS_TABLE_FRAME    frames: "teme", "itrf", "j2000", the codes
+ *                            ORV_TOOLS_FRAME_* of orv_tle_geometry.h
+ *   ORV_TOOLS_TABLE_STATUS   the point statuses of Orv_tle_sgp4 with their
+ *                            texts (those of Orv_tools_status_text)
+ *
+ * Orv_tools_code_entry: entry `index` (from 0, in the order above) of
+ * table `table` (ORV_TOOLS_TABLE_*). Writes its name (a static string) to
+ * `name` and its code to `code` (either may be NULL) and returns 1; returns
+ * 0, writing nothing, past the last entry or for another table.
+ *
+ * Orv_tools_gravity_code, _mode_code, _frame_code: the code of `name`
+ * (exactly as in the table, lower case) in `code`; ORV_TOOLS_OK, or
+ * ORV_TOOLS_FAILED (writing nothing) for another name or a NULL argument.
+ *
+ * Orv_tools_gravity_name, _mode_name, _frame_name: the name of `code`, a
+ * static string; NULL for another code.
+ */
+#define ORV_TOOLS_TABLE_GRAVITY 0
+#define ORV_TOOLS_TABLE_MODE 1
+#define ORV_TOOLS_TABLE_FRAME 2
+#define ORV_TOOLS_TABLE_STATUS 3
+
+ORV_TOOLS_API int32_t Orv_tools_code_entry(int32_t table, int32_t index, const char **name,
+                                           int32_t *code);
+ORV_TOOLS_API int32_t Orv_tools_gravity_code(const char *name, int32_t *code);
+ORV_TOOLS_API const char *Orv_tools_gravity_name(int32_t code);
+ORV_TOOLS_API int32_t Orv_tools_mode_code(const char *name, int32_t *code);
+ORV_TOOLS_API const char *Orv_tools_mode_name(int32_t code);
+ORV_TOOLS_API int32_t Orv_tools_frame_code(const char *name, int32_t *code);
+ORV_TOOLS_API const char *Orv_tools_frame_name(int32_t code);
+
+/*
+ * Orv_tools_code_table: a whole code table by address.
+ *
+ * Given:
+ *   1  table        int32     in   ORV_TOOLS_TABLE_*
+ *   2  capacity     int32     in   room at `codes`
+ *   6  names_size   int32     in   bytes at `names`
+ * Returned:
+ *   3  count        int32     out  the entries written; 0 for another table,
+ *                                  a NULL argument or too little room
+ *   4  codes        int32[]   out  the codes in order
+ *   5  names        char[]    out  the names, one a line (a newline between
+ *                                  two), NUL-terminated
+ */
+ORV_TOOLS_API void Orv_tools_code_table(const int32_t *table, const int32_t *capacity,
+                                        int32_t *count, int32_t *codes, char *names,
+                                        const int32_t *names_size);
+
+/*
+ * Orv_tools_sets_stale_split_epoch: Orv_tools_sets_stale by address, for
+ * element sets given by their numbers and their epochs as read, over a
+ * window of UTC or of minutes since each set's epoch.
+ *
+ * Given:
+ *   1  set_count      int32       in   S, the number of sets
+ *   2  elements       double[8*S] in   as Orv_tools_propagate_split_epoch
+ *   3  epoch_split    double[2*S] in   as Orv_tools_propagate_split_epoch
+ *   4  time_kind      int32       in   0: start[0] and stop[0] are minutes
+ *                                      since each set's epoch; 1: UTC
+ *                                      instants, [0] days since 1950
+ *                                      January 1 and [1] seconds
+ *   5  start          double[2]   in   the window's first time ([1] unused
+ *                                      with time_kind 0)
+ *   6  stop           double[2]   in   its last
+ *   12 message_size   int32       in   bytes at `message`; <= 0: no message
+ * Returned:
+ *   7  days           double[S]   out  the age of each set, days: as
+ *                                      Orv_tools_sets_stale over UTC; over
+ *                                      minutes the larger of |start| and
+ *                                      |stop| over 1440
+ *   8  stale          int32       out  the number of sets older than stale_days
+ *   9  stale_days     double      out  Orv_tools_stale_days() (14)
+ *   10 status         int32       out  ORV_TOOLS_OK, or ORV_TOOLS_FAILED (a
+ *                                      missing argument, an epoch split that
+ *                                      is not the epoch's, a window that is
+ *                                      no date or not finite)
+ *   11 message        char[]      out  on failure, why
+ */
+ORV_TOOLS_API void Orv_tools_sets_stale_split_epoch(
+    const int32_t *set_count, const double *elements, const double *epoch_split,
+    const int32_t *time_kind, const double *start, const double *stop, double *days,
+    int32_t *stale, double *stale_days, int32_t *status, char *message,
+    const int32_t *message_size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_library.h"
 #include "propagate/library_loader.h"
 #include "propagate/propagate_sets.h"
+#include "propagate/stale_sets.h"
 #include "read/read_element_sets.h"
 #include "screen/conjunctions.h"
 #include "time/time_grid.h"
@@ -104,7 +106,7 @@ int run_conjunctions(const ConjunctionCommand& c)
 
     OrvFunctions fn;
     std::string loaded, error;
-    if (!load_orv_library(c.library, fn, loaded, error)) {
+    if (!load_command_library(c.library, fn, loaded, error)) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_failed;
     }
@@ -121,6 +123,14 @@ int run_conjunctions(const ConjunctionCommand& c)
     if (read == k_exit_failed) return read;
     status = std::max(status, read);
     if (status != 0 && c.strict) return status;
+
+    // The sets the window uses far from their epoch, on standard error.
+    for (const std::vector<ElementSet>* list : {&primaries, &sets})
+        for (const ElementSet& set : *list) {
+            const double days = days_from_epoch_over(set, request.start, stop);
+            if (days > k_stale_days)
+                std::fprintf(stderr, "orv-tle: %s\n", stale_set_text(set, days).c_str());
+        }
 
     Screening result;
     if (!screen_conjunctions(fn, sets, c.primaries.empty() ? nullptr : &primaries, request,

@@ -33,17 +33,21 @@
 #define orv_fileno fileno
 #endif
 
+#include "command_library.h"
 #include "conjunction_command.h"
 #include "frames/angles.h"
 #include "frames/frame_names.h"
 #include "frames/pass_sky.h"
 #include "frames/point_geometry.h"
+#include "propagate/code_tables.h"
 #include "propagate/library_loader.h"
 #include "propagate/ordered_pipeline.h"
 #include "propagate/point_status.h"
 #include "propagate/propagate_sets.h"
+#include "propagate/stale_sets.h"
 #include "read/element_reader.h"
 #include "read/element_set.h"
+#include "read/element_stream.h"
 #include "read/input_source.h"
 #include "read/omm_reader.h"
 #include "time/time_grid.h"
@@ -62,9 +66,6 @@ constexpr int k_exit_rejected = 1;
 constexpr int k_exit_usage = 2;
 constexpr int k_exit_failed = 2;
 
-// Points per library call: bounds the memory of long grids. Typical grids
-// fit in one call per element set.
-constexpr std::int64_t k_chunk = 4096;
 // Points of a batch, at least (a batch is whole calls): enough work per
 // batch that handing it to a thread costs nothing in comparison.
 constexpr std::int64_t k_batch_points = 1024;
@@ -74,6 +75,9 @@ constexpr std::int64_t k_batch_searches = 4;
 // Batches in flight per worker thread.
 constexpr std::size_t k_batches_per_worker = 2;
 constexpr int k_max_jobs = 1024;
+// WGS-72 and the improved mode.
+constexpr std::int32_t k_default_gravity = 72;
+constexpr std::int32_t k_default_mode = 1;
 // Points along a pass's path in its sky chart.
 constexpr std::size_t k_sky_samples = 181;
 
@@ -105,20 +109,22 @@ void print_help()
         "                    absolute times for every set; --stop then defaults to one\n"
         "                    day after --start, and S may also be an ISO 8601\n"
         "                    duration (PT10M, PT1H30M, P1D)\n"
-        "  --gravity G       wgs72old, wgs72 or wgs84 [wgs72]\n"
-        "  --mode M          a (legacy) or i (improved) [i]\n"
+        "  --gravity G       %s [%s]\n"
+        "  --mode M          %s (legacy) or %s (improved) [%s]\n"
         "  --format F        csv, json, oem%s [csv]; oem and oem-xml\n"
         "                    write a CCSDS orbit ephemeris message (version 2.0, KVN\n"
         "                    or XML), a segment per element set, states in km and\n"
         "                    km/s\n",
-        geometry ? ", oem-xml or svg" : " or oem-xml");
+        names_text(k_gravity_table).c_str(), name_of(k_gravity_table, k_default_gravity),
+        name_of(k_mode_table, 0), name_of(k_mode_table, 1),
+        name_of(k_mode_table, k_default_mode), geometry ? ", oem-xml or svg" : " or oem-xml");
     if (geometry)
         std::printf(
             "                    svg draws a map of every set's ground track (with\n"
             "                    coastlines, broken at the 180 deg meridian and at points\n"
             "                    without a state), or with --passes a sky chart per pass\n"
             "                    (north up, east right, the zenith at the centre)\n"
-            "  --frame F         teme, itrf or j2000: the frame of x to vz [teme]\n"
+            "  --frame F         %s: the frame of x to vz [%s]\n"
             "  --eop FILE        Earth orientation from an IERS finals file (finals.all,\n"
             "                    finals.daily, finals2000A.data); without it UT1 = UTC\n"
             "                    and the pole is at the origin (some 400 m on the ground)\n"
@@ -152,7 +158,8 @@ void print_help()
             "  --frequency HZ    with --observer: add column doppler, received minus\n"
             "                    transmitted Hz of a transmitter of HZ on the satellite,\n"
             "                    -HZ range_rate / c\n",
-            k_pass_csv_header, k_visible_csv_columns);
+            names_text(k_frame_table).c_str(), frame_name(Frame::teme), k_pass_csv_header,
+            k_visible_csv_columns);
     else
         std::printf("  --frame teme      the frame of x to vz (the only one of this build)\n");
     std::printf(
@@ -203,6 +210,9 @@ void print_help()
         "\n"
         "Rejected element sets and records are reported on standard error, each\n"
         "after the rows of the sets before it; the other sets are still written.\n"
+        "So is, once, every set used more than 14 days from its epoch over --start\n"
+        "to --stop (UTC, or the larger magnitude in minutes over 1440): it may be\n"
+        "kilometres off; this changes no row and no exit status.\n"
         "\n"
         "Exit status:\n"
         "  0  every element set was propagated and every row written\n"
@@ -233,8 +243,8 @@ struct Options {
     std::string library;
     std::string start = "0", stop, step = "60";
     bool stop_given = false;
-    int32_t gravity_code = 72;
-    int32_t mode_code = 1;
+    int32_t gravity_code = k_default_gravity;
+    int32_t mode_code = k_default_mode;
     RowFormat format = RowFormat::csv;
     bool strict = false;
     bool format_given = false;
@@ -302,87 +312,6 @@ private:
     Clock::time_point begin_, last_;
 };
 
-// The element sets of every input in turn.
-class Catalogue {
-public:
-    enum class Item { set, rejected, failed, end };
-
-    explicit Catalogue(const Options& o) : options_(o) {}
-    ~Catalogue() { close(); }
-
-    // The next set; or a rejected record, or an input that cannot be read
-    // (then `message` is the line for standard error); or the end.
-    Item next(ElementSet& set, std::string& message)
-    {
-        for (;;) {
-            try {
-                if (!reader_) {
-                    if (input_ == options_.inputs.size()) return Item::end;
-                    if (!open(options_.inputs[input_], message)) {
-                        input_ = options_.inputs.size();
-                        return Item::failed;
-                    }
-                }
-                const ElementReader::Result r = reader_->next(set, message);
-                if (r == ElementReader::Result::set) return Item::set;
-                if (r == ElementReader::Result::rejected) return Item::rejected;
-            } catch (const InputError& e) {
-                // An input that cannot be read on ends the run.
-                message = "orv-tle: " + e.message(name_);
-                close();
-                input_ = options_.inputs.size();
-                return Item::failed;
-            } catch (const std::bad_alloc&) {
-                message = "orv-tle: " + name_ + ": out of memory while reading it";
-                close();
-                input_ = options_.inputs.size();
-                return Item::failed;
-            }
-            close();
-            ++input_;
-        }
-    }
-
-private:
-    bool open(const std::string& input, std::string& message)
-    {
-        const bool from_stdin = input == "-";
-        name_ = from_stdin ? std::string("<stdin>") : input;
-        file_ = from_stdin ? stdin : std::fopen(input.c_str(), "rb");
-        if (file_ == nullptr) {
-            message = "orv-tle: " + input + ": " + std::strerror(errno);
-            return false;
-        }
-        owns_file_ = !from_stdin;
-        bytes_ = std::make_unique<InputSource>(file_);
-        const InputFormat format = options_.format_given ? options_.input_format : bytes_->detect();
-        std::string error;
-        reader_ = make_element_reader(*bytes_, name_, format, error);
-        if (!reader_) {
-            close();
-            message = "orv-tle: " + error;
-            return false;
-        }
-        return true;
-    }
-    void close()
-    {
-        reader_.reset();
-        bytes_.reset();
-        if (owns_file_) std::fclose(file_);
-        file_ = nullptr;
-        owns_file_ = false;
-    }
-
-    const Options& options_;
-    std::size_t input_ = 0;
-    std::string name_;  // of the input being read, for messages
-    std::FILE* file_ = nullptr;
-    bool owns_file_ = false;
-    std::unique_ptr<InputSource> bytes_;
-    std::unique_ptr<ElementReader> reader_;
-};
-
 // Points [first, first + count) of one set of a batch: one library call.
 struct Piece {
     std::size_t set;
@@ -408,6 +337,9 @@ struct Batch {
     std::string notes;          // for standard error after the rows: points left out
     std::vector<double> seconds, pos, vel, elements, extra;
     std::vector<UtcInstant> instants;
+    // The times of a piece as the library's propagation takes them.
+    std::vector<double> minutes, utc_seconds;
+    std::vector<std::int64_t> utc_days;
     std::vector<std::int32_t> point_status;
     GeometryScratch scratch;
     // An ephemeris message's segment gathers a whole set's points.
@@ -472,7 +404,8 @@ public:
         const PointGeometry& geometry, const UtcInstant& now)
         : options_(o), grid_(grid), orv_(orv), loaded_(loaded), geometry_(geometry),
           formatter_(o.format, geometry.extra_columns()), pass_formatter_(o.format, o.visible),
-          oem_writer_(o.oem_form, "libOrv_tle", now), catalogue_(o)
+          oem_writer_(o.oem_form, "libOrv_tle", now),
+          catalogue_(o.inputs, !o.format_given, o.input_format)
     {
     }
 
@@ -553,15 +486,16 @@ private:
         const std::int64_t batch_points = options_.passes ? k_batch_searches : k_batch_points;
         while (points < batch_points || (options_.oem && left_ > 0)) {
             if (left_ == 0) {
-                const Catalogue::Item item = catalogue_.next(current_, message);
-                if (item == Catalogue::Item::end) {
+                const ElementStream::Item item = catalogue_.next(current_, message);
+                if (item == ElementStream::Item::end) {
                     input_over_ = true;
                     break;
                 }
-                if (item != Catalogue::Item::set) {
-                    b.message = message;
-                    b.exit_status = item == Catalogue::Item::rejected ? k_exit_rejected : k_exit_usage;
-                    b.stops = item == Catalogue::Item::failed || options_.strict;
+                if (item != ElementStream::Item::set) {
+                    const bool failed = item == ElementStream::Item::failed;
+                    b.message = failed ? "orv-tle: " + message : message;
+                    b.exit_status = failed ? k_exit_usage : k_exit_rejected;
+                    b.stops = failed || options_.strict;
                     input_over_ = b.stops;
                     break;
                 }
@@ -571,7 +505,7 @@ private:
             } else if (b.sets.empty()) {
                 b.sets.push_back(current_);  // the rest of a set begun in the batch before
             }
-            const std::int32_t n = static_cast<std::int32_t>(std::min(left_, k_chunk));
+            const std::int32_t n = static_cast<std::int32_t>(std::min(left_, k_points_per_call));
             b.pieces.push_back({b.sets.size() - 1, next_point_, n, n == left_});
             next_point_ += n;
             left_ -= n;
@@ -591,28 +525,43 @@ private:
             search(b);
             return;
         }
-        const std::int32_t init_mode = 1;
         const std::size_t columns = geometry_.extra_columns().size();
         bool first = b.opens_output;
         for (const Piece& piece : b.pieces) {
             const ElementSet& set = b.sets[piece.set];
+            if (piece.first == 0) note_if_stale(b, set);
             const std::size_t n = static_cast<std::size_t>(piece.count);
             if (b.seconds.size() < n) {
                 b.seconds.resize(n);
                 b.instants.resize(n);
+                b.minutes.resize(n);
+                b.utc_days.resize(n);
+                b.utc_seconds.resize(n);
                 b.pos.resize(3 * n);
                 b.vel.resize(3 * n);
                 b.elements.resize(6 * n);
                 b.point_status.resize(n);
             }
-            for (std::size_t k = 0; k < n; ++k)
-                grid_point(grid_, set, piece.first + static_cast<std::int64_t>(k), b.seconds[k],
-                           b.instants[k]);
-            std::int32_t status = 0;
-            orv_.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
-                      &set.mean_anomaly, &set.mean_motion, &set.bstar, &options_.gravity_code,
-                      &options_.mode_code, b.seconds.data(), &piece.count, b.pos.data(),
-                      b.vel.data(), b.elements.data(), b.point_status.data(), &status);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::int64_t point = piece.first + static_cast<std::int64_t>(k);
+                grid_point(grid_, set, point, b.seconds[k], b.instants[k]);
+                if (grid_.utc) {
+                    b.utc_days[k] = b.instants[k].day;
+                    b.utc_seconds[k] = b.instants[k].second;
+                } else {
+                    b.minutes[k] = grid_minute(grid_, point);
+                }
+            }
+            TimeList times;
+            times.utc = grid_.utc;
+            times.minutes = b.minutes.data();
+            times.day = b.utc_days.data();
+            times.second = b.utc_seconds.data();
+            times.count = piece.count;
+            const std::int32_t status =
+                propagate_set(orv_, set, options_.gravity_code, options_.mode_code, times,
+                              b.pos.data(), b.vel.data(), b.elements.data(),
+                              b.point_status.data());
             if (status != 0) {
                 b.error = "orv-tle: " + loaded_ + " refused the call (status " +
                           std::to_string(status) + ")";
@@ -649,6 +598,14 @@ private:
                 first = false;
             }
         }
+    }
+
+    // Names on standard error, after the batch's rows, a set the grid uses
+    // more than k_stale_days from its epoch.
+    void note_if_stale(Batch& b, const ElementSet& set) const
+    {
+        const double days = days_from_epoch_over(grid_, set);
+        if (days > k_stale_days) b.notes += "orv-tle: " + stale_set_text(set, days) + "\n";
     }
 
     // Adds the `n` points of a piece to its set's segment, and writes the
@@ -758,6 +715,7 @@ private:
     {
         for (const Piece& piece : b.pieces) {
             const ElementSet& set = b.sets[piece.set];
+            note_if_stale(b, set);
             UtcInstant start, stop;
             grid_window(grid_, set, start, stop);
             StateLoss loss;
@@ -864,7 +822,7 @@ private:
     const RowFormatter formatter_;
     const PassFormatter pass_formatter_;
     const OemWriter oem_writer_;
-    Catalogue catalogue_;
+    ElementStream catalogue_;
     Progress progress_;
     // --format svg: every set's ground track, or every pass.
     std::vector<GroundTrack> tracks_;
@@ -957,20 +915,11 @@ int parse_options(int argc, char** argv, Options& o)
             o.primaries = value;
         } else if (name == "--library") {
             o.library = value;
-        } else if (name == "--gravity") {
-            if (value == "wgs72old") o.gravity_code = 721;
-            else if (value == "wgs72") o.gravity_code = 72;
-            else if (value == "wgs84") o.gravity_code = 84;
-            else {
-                std::fprintf(stderr, "orv-tle: --gravity %s: expected wgs72old, wgs72 or wgs84\n",
-                             value.c_str());
-                return k_exit_usage;
-            }
-        } else if (name == "--mode") {
-            if (value == "a") o.mode_code = 0;
-            else if (value == "i") o.mode_code = 1;
-            else {
-                std::fprintf(stderr, "orv-tle: --mode %s: expected a or i\n", value.c_str());
+        } else if (name == "--gravity" || name == "--mode") {
+            const CodeTable& table = name == "--gravity" ? k_gravity_table : k_mode_table;
+            if (!code_of(table, value, name == "--gravity" ? o.gravity_code : o.mode_code)) {
+                std::fprintf(stderr, "orv-tle: %s %s: expected %s\n", name.c_str(), value.c_str(),
+                             names_text(table).c_str());
                 return k_exit_usage;
             }
         } else if (name == "--format") {
@@ -987,8 +936,8 @@ int parse_options(int argc, char** argv, Options& o)
             }
         } else if (name == "--frame") {
             if (!parse_frame(value, o.geometry.frame)) {
-                std::fprintf(stderr, "orv-tle: --frame %s: expected teme, itrf or j2000\n",
-                             value.c_str());
+                std::fprintf(stderr, "orv-tle: --frame %s: expected %s\n", value.c_str(),
+                             names_text(k_frame_table).c_str());
                 return k_exit_usage;
             }
         } else if (name == "--eop") {
@@ -1134,7 +1083,7 @@ int run_command(int argc, char** argv)
     }
     TimeGrid grid;
     if (!make_time_grid(options.start, options.stop_given ? options.stop : std::string(),
-                        options.step, grid, error)) {
+                        options.step, grid, error, {"--start", "--stop", "--step"})) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }
@@ -1148,7 +1097,7 @@ int run_command(int argc, char** argv)
     }
     OrvFunctions orv;
     std::string loaded;
-    if (!load_orv_library(options.library, orv, loaded, error)) {
+    if (!load_command_library(options.library, orv, loaded, error)) {
         std::fprintf(stderr, "orv-tle: %s\n", error.c_str());
         return k_exit_usage;
     }

@@ -2,11 +2,11 @@
 // int32, double or char, for hosts that can pass nothing else: reading
 // (Orv_tools_read_file and the accessors of its sets in one call, the
 // epochs as read), the propagation of a catalogue given by its numbers and
-// UTC date-times a line each (include/orv_tle_tools.h, "By-address
-// forms"), and the pass search of one set given by its numbers
-// (include/orv_tle_geometry.h, and the visible passes of
-// include/orv_tle_sun.h). Being the handle forms called in one go, they
-// give the same values and the same messages.
+// the age of such a catalogue in a window (include/orv_tle_tools.h,
+// "By-address forms"), UTC date-times a line each, and the pass search of
+// one set given by its numbers (include/orv_tle_geometry.h, and the visible
+// passes of include/orv_tle_sun.h). Being the handle forms called in one go,
+// they give the same values and the same messages.
 #include "orv_tle_geometry.h"
 #include "orv_tle_sun.h"
 #include "orv_tle_tools.h"
@@ -22,6 +22,8 @@
 
 #include "c_api/c_api_support.h"
 #include "c_api/tools_handles.h"
+#include "propagate/stale_sets.h"
+#include "time/time_grid.h"
 #include "time/utc_time.h"
 
 namespace {
@@ -89,6 +91,26 @@ bool is_epoch_split(double epoch, double day, double fraction)
 {
     return std::fabs(day) < k_largest_day && std::floor(day) == day && fraction >= 0.0 &&
            fraction < 1.0 && std::fabs(day + fraction - epoch) <= k_epoch_split_tolerance;
+}
+
+// The sets of `count` columns of eight elements and two halves of their
+// epochs; false, with the set named in `why`, for a split that is not its
+// epoch's.
+bool sets_of_split_epoch(int64_t count, const double* elements, const double* epoch_split,
+                         Orv_tools_sets& sets, std::string& why)
+{
+    sets.list.sets.reserve(static_cast<size_t>(count));
+    for (int64_t s = 0; s < count; ++s) {
+        const double* e = elements + 8 * s;
+        const double day = epoch_split[2 * s], fraction = epoch_split[2 * s + 1];
+        if (!(std::fabs(e[0]) < k_largest_day) || !is_epoch_split(e[0], day, fraction)) {
+            why = "element set " + std::to_string(s + 1) +
+                  ": the epoch's day and fraction do not make up its epoch";
+            return false;
+        }
+        sets.list.sets.push_back(element_set_of(e, static_cast<int64_t>(day), fraction));
+    }
+    return true;
 }
 
 // Orv_tools_passes_split_epoch and Orv_tools_visible_passes_split_epoch:
@@ -403,17 +425,7 @@ void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* se
             return ORV_TOOLS_FAILED;
         }
         Orv_tools_sets sets;
-        sets.list.sets.reserve(static_cast<size_t>(S));
-        for (int64_t s = 0; s < S; ++s) {
-            const double* e = elements + 8 * s;
-            const double day = epoch_split[2 * s], fraction = epoch_split[2 * s + 1];
-            if (!(std::fabs(e[0]) < k_largest_day) || !is_epoch_split(e[0], day, fraction)) {
-                why = "element set " + std::to_string(s + 1) +
-                      ": the epoch's day and fraction do not make up its epoch";
-                return ORV_TOOLS_FAILED;
-            }
-            sets.list.sets.push_back(element_set_of(e, static_cast<int64_t>(day), fraction));
-        }
+        if (!sets_of_split_epoch(S, elements, epoch_split, sets, why)) return ORV_TOOLS_FAILED;
         const LibraryHandle library = library_at(library_path, why);
         if (!library) return ORV_TOOLS_FAILED;
         char failure[k_failure_size];
@@ -441,6 +453,55 @@ void Orv_tools_propagate_split_epoch(const char* library_path, const int32_t* se
         }
         if (result != ORV_TOOLS_OK) why = failure;
         return result;
+    });
+}
+
+void Orv_tools_sets_stale_split_epoch(const int32_t* set_count, const double* elements,
+                                      const double* epoch_split, const int32_t* time_kind,
+                                      const double* start, const double* stop, double* days,
+                                      int32_t* stale, double* stale_days, int32_t* status,
+                                      char* message, const int32_t* message_size)
+{
+    guarded_by_address(status, message, message_size, [&](std::string& why) {
+        if (set_count == nullptr || *set_count < 0 || time_kind == nullptr ||
+            (*time_kind != 0 && *time_kind != 1) || start == nullptr || stop == nullptr ||
+            stale == nullptr || stale_days == nullptr ||
+            (*set_count > 0 && (elements == nullptr || epoch_split == nullptr || days == nullptr))) {
+            why = "a missing argument, a negative count, or a time kind not 0 or 1";
+            return ORV_TOOLS_FAILED;
+        }
+        Orv_tools_sets sets;
+        if (!sets_of_split_epoch(*set_count, elements, epoch_split, sets, why))
+            return ORV_TOOLS_FAILED;
+        int64_t count = 0;
+        if (*time_kind == 1) {
+            UtcInstant from, to;
+            if (!instant_of(start[0], start[1], from) || !instant_of(stop[0], stop[1], to)) {
+                why = "the window is not a date";
+                return ORV_TOOLS_FAILED;
+            }
+            char failure[k_failure_size];
+            if (Orv_tools_sets_stale(&sets, from.day, from.second, to.day, to.second, days,
+                                     &count, failure, sizeof failure) != ORV_TOOLS_OK) {
+                why = failure;
+                return ORV_TOOLS_FAILED;
+            }
+        } else {
+            if (!std::isfinite(start[0]) || !std::isfinite(stop[0])) {
+                why = "a minute of the window is not finite";
+                return ORV_TOOLS_FAILED;
+            }
+            TimeGrid grid;
+            grid.start_minutes = start[0];
+            grid.stop_minutes = stop[0];
+            for (size_t k = 0; k < sets.list.sets.size(); ++k) {
+                days[k] = days_from_epoch_over(grid, sets.list.sets[k]);
+                if (days[k] > k_stale_days) ++count;
+            }
+        }
+        *stale = static_cast<int32_t>(count);
+        *stale_days = k_stale_days;
+        return ORV_TOOLS_OK;
     });
 }
 

@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include "propagate/code_tables.h"
+
 enum class Frame { teme, itrf, j2000 };
+
+// teme 0, itrf 1, j2000 2: the names the command takes and the codes
+// ORV_TOOLS_FRAME_* (a Frame's value).
+extern const CodeTable k_frame_table;
 
 // "teme", "itrf", "j2000" as the command takes them; false for any other name.
 bool parse_frame(const std::string& name, Frame& frame);

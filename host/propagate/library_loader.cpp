@@ -128,7 +128,7 @@ bool load_orv_library(const std::string& path, OrvFunctions& fn, std::string& lo
         if (path.empty()) {
             error = "no library found (tried";
             for (const std::string& c : candidates) error += " " + c;
-            error += "); give one with --library PATH";
+            error += ")";
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #include "propagate/propagate_sets.h"
 
+#include "propagate/code_tables.h"
 #include "propagate/point_status.h"
 
 #include <algorithm>
@@ -12,44 +13,51 @@
 
 namespace {
 
-// Points per library call: bounds the scratch memory of long grids.
-constexpr std::int64_t k_chunk = 1 << 16;
-
-// Sets [first, last) at every time of `times`.
+// Sets [first, last) at every time of `times`, set-major.
 void propagate_range(const OrvFunctions& fn, const std::vector<ElementSet>& sets,
                      std::size_t first, std::size_t last, std::int32_t gravity_code,
                      std::int32_t mode_code, const TimeList& times, double* pos, double* vel,
                      double* elements, std::int32_t* point_status)
 {
-    const std::int64_t chunk = std::min(times.count, k_chunk);
-    std::vector<double> seconds(static_cast<std::size_t>(chunk));
-    std::vector<double> scratch(elements == nullptr ? 6 * seconds.size() : 0);
-    const std::int32_t init_mode = 1;
     for (std::size_t s = first; s < last; ++s) {
-        const ElementSet& set = sets[s];
-        for (std::int64_t t0 = 0; t0 < times.count; t0 += chunk) {
-            const std::int32_t n = static_cast<std::int32_t>(std::min(chunk, times.count - t0));
-            for (std::int32_t k = 0; k < n; ++k) {
-                const std::int64_t t = t0 + k;
-                seconds[k] = times.utc ? seconds_since_epoch(set, times.day[t], times.second[t])
-                                       : times.minutes[t] * 60.0;
-            }
-            const std::size_t at = s * static_cast<std::size_t>(times.count) +
-                                   static_cast<std::size_t>(t0);
-            std::int32_t status = 0;
-            fn.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
-                    &set.mean_anomaly, &set.mean_motion, &set.bstar, &gravity_code, &mode_code,
-                    seconds.data(), &n, pos + 3 * at, vel + 3 * at,
-                    elements != nullptr ? elements + 6 * at : scratch.data(), point_status + at,
-                    &status);
-            blank_points_without_state(static_cast<std::size_t>(n), point_status + at,
-                                       pos + 3 * at, vel + 3 * at,
-                                       elements != nullptr ? elements + 6 * at : nullptr);
-        }
+        const std::size_t at = s * static_cast<std::size_t>(times.count);
+        propagate_set(fn, sets[s], gravity_code, mode_code, times, pos + 3 * at, vel + 3 * at,
+                      elements != nullptr ? elements + 6 * at : nullptr, point_status + at);
     }
 }
 
 }  // namespace
+
+std::int32_t propagate_set(const OrvFunctions& fn, const ElementSet& set,
+                           std::int32_t gravity_code, std::int32_t mode_code,
+                           const TimeList& times, double* pos, double* vel, double* elements,
+                           std::int32_t* point_status)
+{
+    const std::int64_t chunk = std::min(times.count, k_points_per_call);
+    std::vector<double> seconds(static_cast<std::size_t>(chunk));
+    std::vector<double> scratch(elements == nullptr ? 6 * seconds.size() : 0);
+    const std::int32_t init_mode = 1;
+    std::int32_t refused = 0;
+    for (std::int64_t t0 = 0; t0 < times.count; t0 += chunk) {
+        const std::int32_t n = static_cast<std::int32_t>(std::min(chunk, times.count - t0));
+        for (std::int32_t k = 0; k < n; ++k) {
+            const std::int64_t t = t0 + k;
+            seconds[k] = times.utc ? seconds_since_epoch(set, times.day[t], times.second[t])
+                                   : times.minutes[t] * 60.0;
+        }
+        const std::size_t at = static_cast<std::size_t>(t0);
+        std::int32_t status = 0;
+        fn.sgp4(&init_mode, &set.epoch, &set.ecc, &set.incl, &set.argp, &set.raan,
+                &set.mean_anomaly, &set.mean_motion, &set.bstar, &gravity_code, &mode_code,
+                seconds.data(), &n, pos + 3 * at, vel + 3 * at,
+                elements != nullptr ? elements + 6 * at : scratch.data(), point_status + at,
+                &status);
+        if (status != 0 && refused == 0) refused = status;
+        blank_points_without_state(static_cast<std::size_t>(n), point_status + at, pos + 3 * at,
+                                   vel + 3 * at, elements != nullptr ? elements + 6 * at : nullptr);
+    }
+    return refused;
+}
 
 void blank_points_without_state(std::size_t count, const std::int32_t* point_status,
                                 double* pos, double* vel, double* elements)
@@ -73,16 +81,8 @@ double seconds_since_epoch(const ElementSet& set, std::int64_t day, double secon
 
 const char* point_status_text(std::int32_t status)
 {
-    switch (status) {
-    case 0: return "success";
-    case 1: return "mean eccentricity out of range";
-    case 2: return "mean motion not positive";
-    case 3: return "perturbed eccentricity out of range";
-    case 4: return "semi-latus rectum negative";
-    case 6: return "decayed";
-    case -999: return "osculating elements not defined";
-    default: return "unknown status";
-    }
+    const char* text = name_of(k_status_table, status);
+    return text != nullptr ? text : "unknown status";
 }
 
 int usable_processors()

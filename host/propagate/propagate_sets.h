@@ -26,6 +26,20 @@ struct TimeList {
     std::int64_t count = 0;
 };
 
+// Points of one call of the library at most: bounds the scratch memory of
+// long grids, and the piece of a run a host hands to one thread.
+constexpr std::int64_t k_points_per_call = 4096;
+
+// Propagates one set to every time of `times` into pos (3 per point, m),
+// vel (3, m/s), elements (6; may be null) and point_status, in calls of at
+// most k_points_per_call points; the outputs of a point without a state
+// (or without elements) are NaN. Returns 0, or the first status other than
+// 0 a call returned: the library refused the codes.
+std::int32_t propagate_set(const OrvFunctions& fn, const ElementSet& set,
+                           std::int32_t gravity_code, std::int32_t mode_code,
+                           const TimeList& times, double* pos, double* vel, double* elements,
+                           std::int32_t* point_status);
+
 // Propagates every set to every time into the set-major arrays pos (3 per
 // point, m), vel (3, m/s), elements (6; may be null) and point_status.
 // jobs: threads, 0 for every processor the process may use. False, with

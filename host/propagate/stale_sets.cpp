@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdio>
 
-#include "c_api/c_api_support.h"
-#include "c_api/tools_handles.h"
-#include "orv_tle_tools.h"
 #include "propagate/propagate_sets.h"
 
 double days_from_epoch_over(const ElementSet& set, const UtcInstant& start,
@@ -17,34 +14,18 @@ double days_from_epoch_over(const ElementSet& set, const UtcInstant& start,
     return std::max(std::fabs(first), std::fabs(last));
 }
 
-double Orv_tools_stale_days(void) { return k_stale_days; }
-
-int32_t Orv_tools_sets_stale(const Orv_tools_sets* sets, int64_t start_day, double start_second,
-                             int64_t stop_day, double stop_second, double* days,
-                             int64_t* stale, char* message, size_t message_size)
+double days_from_epoch_over(const TimeGrid& grid, const ElementSet& set)
 {
-    if (sets == nullptr || stale == nullptr) {
-        put_message(message, message_size, sets == nullptr ? "no sets (NULL)" : "stale is NULL");
-        return ORV_TOOLS_FAILED;
-    }
-    if (!day_in_range(start_day) || !day_in_range(stop_day)) {
-        put_message(message, message_size,
-                    day_in_range(start_day) ? day_out_of_range("stop_day", 0, stop_day)
-                                            : day_out_of_range("start_day", 0, start_day));
-        return ORV_TOOLS_FAILED;
-    }
-    if (!std::isfinite(start_second) || !std::isfinite(stop_second)) {
-        put_message(message, message_size, "a second of the window is not finite");
-        return ORV_TOOLS_FAILED;
-    }
-    const UtcInstant start{start_day, start_second}, stop{stop_day, stop_second};
-    int64_t count = 0;
-    const std::vector<ElementSet>& list = sets->list.sets;
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        const double age = days_from_epoch_over(list[k], start, stop);
-        if (days != nullptr) days[k] = age;
-        if (age > k_stale_days) ++count;
-    }
-    *stale = count;
-    return ORV_TOOLS_OK;
+    if (grid.utc) return days_from_epoch_over(set, grid.start, grid.stop);
+    return std::max(std::fabs(grid.start_minutes), std::fabs(grid.stop_minutes)) / 1440.0;
+}
+
+std::string stale_set_text(const ElementSet& set, double days)
+{
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  ": used up to %.1f days from its epoch (more than %g): its states may be "
+                  "kilometres off",
+                  days, k_stale_days);
+    return std::to_string(set.catalog_number) + (set.name.empty() ? "" : " " + set.name) + text;
 }

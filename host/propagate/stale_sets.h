@@ -5,7 +5,10 @@
 // catalogue refreshes every tracked object well within that time.
 #pragma once
 
+#include <string>
+
 #include "read/element_set.h"
+#include "time/time_grid.h"
 #include "time/utc_time.h"
 
 // Days from its epoch beyond which a set is stale where it is used.
@@ -15,3 +18,12 @@ constexpr double k_stale_days = 14.0;
 // the epoch of `set`: the age at which the window uses it.
 double days_from_epoch_over(const ElementSet& set, const UtcInstant& start,
                             const UtcInstant& stop);
+
+// The same over a run's grid: its [start, stop] of UTC, or for a grid of
+// minutes since each epoch the larger of |start| and |stop| over 1440.
+double days_from_epoch_over(const TimeGrid& grid, const ElementSet& set);
+
+// The line that names a set used `days` from its epoch, beyond
+// k_stale_days: "<catalog> <name>: used up to <days> days from its epoch
+// (more than 14): its states may be kilometres off".
+std::string stale_set_text(const ElementSet& set, double days);

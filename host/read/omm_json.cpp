@@ -208,7 +208,7 @@ bool json_reader_built() { return true; }
 std::unique_ptr<ElementReader> make_json_reader(InputSource&, const std::string& source,
                                                 std::string& error)
 {
-    error = source + ": this orv-tle was built without a JSON parser (nlohmann-json3-dev)";
+    error = source + ": the host library was built without a JSON parser (nlohmann-json3-dev)";
     return nullptr;
 }
 

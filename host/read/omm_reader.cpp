@@ -181,7 +181,7 @@ std::string omm_to_element_set(const OmmRecord& r, ElementSet& set, long& line)
         if (name != "SGP4" && name != "SDP4") {
             if (f->line != 0) line = f->line;
             return std::string(k_names[theory]) + ": " + shown(*f) +
-                   " is not SGP4 or SDP4, the theory of the mean elements this command propagates";
+                   " is not SGP4 or SDP4, the theory of the mean elements libOrv_tle propagates";
         }
     }
     for (int k = catalog; k <= bstar; ++k)

@@ -126,7 +126,7 @@ bool xml_reader_built() { return true; }
 std::unique_ptr<ElementReader> make_xml_reader(InputSource&, const std::string& source,
                                                std::string& error)
 {
-    error = source + ": this orv-tle was built without an XML parser (libpugixml-dev)";
+    error = source + ": the host library was built without an XML parser (libpugixml-dev)";
     return nullptr;
 }
 

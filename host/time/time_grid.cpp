@@ -15,7 +15,8 @@ bool parse_finite_number(const std::string& s, double& value)
 }
 
 bool make_time_grid(const std::string& start_text, const std::string& stop_text_given,
-                    const std::string& step_text, TimeGrid& g, std::string& error)
+                    const std::string& step_text, TimeGrid& g, std::string& error,
+                    const GridFieldNames& names)
 {
     const bool stop_given = !stop_text_given.empty();
     double start = 0.0, stop = 0.0, step = 0.0;
@@ -23,21 +24,23 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
     if (numeric_start) {
         const std::string stop_text = stop_given ? stop_text_given : "1440";
         if (!parse_finite_number(stop_text, stop)) {
-            error = "--stop " + stop_text + ": expected minutes, as --start is given in minutes";
+            error = names.stop + " " + stop_text + ": expected minutes, as " + names.start +
+                    " is given in minutes";
             return false;
         }
         if (!parse_finite_number(step_text, step) || !(step > 0.0)) {
-            error = "--step " + step_text + ": expected a positive number of minutes";
+            error = names.step + " " + step_text + ": expected a positive number of minutes";
             return false;
         }
         // No set's epoch is more than the span of the years 0 to 9999 from a
         // date of those years.
         const double k_max_minutes = static_cast<double>(k_last_day - k_first_day + 1) * 1440.0;
-        for (const auto& option : {std::make_pair("--start", &start_text), std::make_pair("--stop", &stop_text)}) {
+        for (const auto& option : {std::make_pair(&names.start, &start_text),
+                                   std::make_pair(&names.stop, &stop_text)}) {
             double minutes = 0.0;
             parse_finite_number(*option.second, minutes);
             if (!(std::fabs(minutes) <= k_max_minutes)) {
-                error = std::string(option.first) + " " + *option.second +
+                error = *option.first + " " + *option.second +
                         ": minutes from the epoch beyond the span of the years 0 to 9999 (" +
                         std::to_string(static_cast<long long>(k_max_minutes)) + " minutes)";
                 return false;
@@ -48,7 +51,7 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
         g.step_minutes = step;
         g.stop_minutes = stop;
         if (stop < start) {
-            error = "--stop is before --start";
+            error = names.stop + " is before " + names.start;
             return false;
         }
         const double n = std::floor((stop - start) / step + 1e-9);
@@ -61,12 +64,13 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
     }
     UtcInstant t0, t1;
     if (!parse_iso_datetime(start_text, t0)) {
-        error = "--start " + start_text + ": expected minutes or an ISO 8601 UTC date-time";
+        error = names.start + " " + start_text + ": expected minutes or an ISO 8601 UTC date-time";
         return false;
     }
     if (stop_given) {
         if (!parse_iso_datetime(stop_text_given, t1)) {
-            error = "--stop " + stop_text_given + ": expected an ISO 8601 UTC date-time, as --start is one";
+            error = names.stop + " " + stop_text_given + ": expected an ISO 8601 UTC date-time, as " +
+                    names.start + " is one";
             return false;
         }
     } else {
@@ -77,16 +81,16 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
     if (parse_finite_number(step_text, step)) {
         step_seconds = step * 60.0;
     } else if (!parse_iso_duration(step_text, step_seconds)) {
-        error = "--step " + step_text + ": expected minutes or an ISO 8601 duration such as PT10M";
+        error = names.step + " " + step_text + ": expected minutes or an ISO 8601 duration such as PT10M";
         return false;
     }
     if (!(step_seconds > 0.0)) {
-        error = "--step " + step_text + ": the step must be positive";
+        error = names.step + " " + step_text + ": the step must be positive";
         return false;
     }
     const double span = static_cast<double>(t1.day - t0.day) * 86400.0 + (t1.second - t0.second);
     if (span < 0.0) {
-        error = "--stop is before --start";
+        error = names.stop + " is before " + names.start;
         return false;
     }
     const double n = std::floor(span / step_seconds + 1e-9);
@@ -102,6 +106,11 @@ bool make_time_grid(const std::string& start_text, const std::string& stop_text_
     return true;
 }
 
+double grid_minute(const TimeGrid& g, std::int64_t k)
+{
+    return g.start_minutes + static_cast<double>(k) * g.step_minutes;
+}
+
 void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& seconds,
                 UtcInstant& at)
 {
@@ -110,7 +119,7 @@ void grid_point(const TimeGrid& g, const ElementSet& s, std::int64_t k, double& 
         at = normalised(g.start.day, g.start.second + kk * g.step_seconds);
         seconds = seconds_since_epoch(s, at.day, at.second);
     } else {
-        seconds = (g.start_minutes + kk * g.step_minutes) * 60.0;
+        seconds = grid_minute(g, k) * 60.0;
         at = normalised(s.epoch_day, s.epoch_fraction * 86400.0 + seconds);
     }
 }

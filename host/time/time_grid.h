@@ -21,15 +21,25 @@ struct TimeGrid {
 // A decimal number, all of `text`, finite.
 bool parse_finite_number(const std::string& text, double& value);
 
-// The grid from --start, --stop and --step as written: start in minutes
-// (then stop in minutes, 1440 when `stop` is empty, and step in minutes) or
-// an ISO 8601 UTC date-time (then stop a date-time, one day after start when
+// What a caller calls the three texts of a grid, for messages.
+struct GridFieldNames {
+    std::string start = "start", stop = "stop", step = "step";
+};
+
+// The grid from start, stop and step as written: start in minutes (then
+// stop in minutes, 1440 when `stop` is empty, and step in minutes) or an
+// ISO 8601 UTC date-time (then stop a date-time, one day after start when
 // empty, and step in minutes or an ISO 8601 duration). False, with the
-// reason naming the option in `error`, for texts of neither kind, minutes
-// beyond the span of the years 0 to 9999 (5259492000), a step that is not
-// positive, a stop before the start, or 1e12 points or more.
+// reason naming the field (by `names`) and its text in `error`, for texts
+// of neither kind, minutes beyond the span of the years 0 to 9999
+// (5259492000), a step that is not positive, a stop before the start, or
+// 1e12 points or more.
 bool make_time_grid(const std::string& start, const std::string& stop, const std::string& step,
-                    TimeGrid& grid, std::string& error);
+                    TimeGrid& grid, std::string& error,
+                    const GridFieldNames& names = GridFieldNames());
+
+// Minute k of a grid of minutes since each epoch.
+double grid_minute(const TimeGrid& grid, std::int64_t k);
 
 // Point k of the grid for one element set: seconds since its epoch and the
 // UTC instant.

@@ -26,13 +26,11 @@ A point without a state is NaN in every array. Result arrays are sized
 before they are allocated (max_bytes(), set_max_bytes()).
 """
 
-from ._library import (GRAVITY_CODES, MODE_CODES, STATUS_TEXT, Constants, Elements, Library,
-                       Sgp4Result, UnkozaiResult, default_library, getconst, installed, sgp4,
-                       unkozai)
+from ._library import (Constants, Elements, Library, Sgp4Result, UnkozaiResult, default_library,
+                       getconst, installed, sgp4, unkozai)
 from ._conjunctions import Conjunctions, Stop, conjunctions
 from ._earth_orientation import EarthOrientation
 from ._limits import max_bytes, set_max_bytes
-from ._geometry import FRAME_CODES
 from ._passes import Pass, Passes, VisiblePass
 from ._propagation import Geodetic, LookAngles, Propagation, Sunlight
 from ._sun import TWILIGHT_LIMITS, sun
@@ -40,6 +38,7 @@ from ._sets import ElementSet, ElementSets, ReadError, parse, read
 from ._lookup import concatenate
 from ._satellite import Satellite
 from ._stale import StaleElementsWarning, stale_days
+from . import _codes
 
 __version__ = "1.0.0"
 
@@ -53,3 +52,9 @@ __all__ = [
     "GRAVITY_CODES", "MODE_CODES", "STATUS_TEXT", "max_bytes", "set_max_bytes",
     "StaleElementsWarning", "stale_days",
 ]
+
+
+def __getattr__(name):
+    """GRAVITY_CODES, MODE_CODES, FRAME_CODES and STATUS_TEXT: the host
+    library's code tables, read when first asked for."""
+    return _codes.module_attribute(__name__, name)

@@ -15,12 +15,12 @@ import threading
 
 import numpy as np
 
-from . import _angles, _earth_orientation, _host, _limits
+from . import _angles, _codes, _earth_orientation, _host, _limits
 
-# Frame names and their ORV_TOOLS_FRAME_* codes.
-FRAME_CODES = {"teme": 0, "itrf": 1, "j2000": 2}
-ITRF = FRAME_CODES["itrf"]
-J2000 = FRAME_CODES["j2000"]
+# ORV_TOOLS_FRAME_* of the frames the package converts to and from itself;
+# FRAME_CODES, every frame by name, is the host library's table.
+ITRF = 1
+J2000 = 2
 
 # Points a piece of a threaded conversion holds at least.
 PIECE_POINTS = 65536
@@ -33,10 +33,17 @@ CALL_POINTS = 2**18
 
 def frame_code(frame):
     """The code of a frame name; ValueError for another name."""
+    table = _codes.tables()["FRAME_CODES"]
     try:
-        return FRAME_CODES[frame.lower()]
+        return table[frame.lower()]
     except (KeyError, AttributeError):
-        raise ValueError("frame %r: expected 'teme', 'itrf' or 'j2000'" % (frame,)) from None
+        names = ["'%s'" % name for name in table]
+        raise ValueError("frame %r: expected %s or %s"
+                         % (frame, ", ".join(names[:-1]), names[-1])) from None
+
+
+def __getattr__(name):
+    return _codes.module_attribute(__name__, name)
 
 
 def check_available(host):

@@ -15,6 +15,12 @@ OK = 0
 REJECTED = 1
 FAILED = 2
 
+# The code tables of Orv_tools_code_entry (ORV_TOOLS_TABLE_*).
+TABLE_GRAVITY = 0
+TABLE_MODE = 1
+TABLE_FRAME = 2
+TABLE_STATUS = 3
+
 # Bytes of the message buffers: longer than any message of the library.
 MESSAGE_SIZE = 4096
 
@@ -54,6 +60,7 @@ _PROTOTYPES = {
                _size]),
     "Orv_tools_seconds_since_epoch": (_i32, [_ptr, _i64, _ptr, _ptr, _i64, _ptr]),
     "Orv_tools_status_text": (_text, [_i32]),
+    "Orv_tools_code_entry": (_i32, [_i32, _i32, _ptr, _ptr]),
     "Orv_tools_parse_utc": (_i32, [_text, _ptr, _ptr]),
     "Orv_tools_format_utc": (_i32, [_i64, ctypes.c_double, _ptr, _size]),
     # orv_tle_geometry.h
@@ -128,6 +135,16 @@ class HostLibrary:
                           % (self.path, text_of(message.value)))
         self.handle = handle.value
         weakref.finalize(self, self.library_free, self.handle)
+
+
+    def code_table(self, table):
+        """The entries of the code table `table` (TABLE_*): (name, code) in order."""
+        entries = []
+        name = ctypes.c_char_p()
+        code = ctypes.c_int32()
+        while self.code_entry(table, len(entries), ctypes.byref(name), ctypes.byref(code)):
+            entries.append((text_of(name.value), code.value))
+        return entries
 
 
 class SetsHandle:

@@ -38,20 +38,8 @@ import threading
 
 import numpy as np
 
-from . import _host, _limits
+from . import _codes, _host, _limits
 from ._types import Code, LibraryLike, Numbers, Path
-
-GRAVITY_CODES = {"wgs72old": 721, "wgs72": 72, "wgs84": 84}
-MODE_CODES = {"a": 0, "i": 1}
-STATUS_TEXT = {
-    0: "success",
-    1: "mean eccentricity out of range",
-    2: "mean motion not positive",
-    3: "perturbed eccentricity out of range",
-    4: "semi-latus rectum negative",
-    6: "decayed",
-    -999: "osculating elements not defined",
-}
 
 Constants = collections.namedtuple("Constants", "radius mu j2 j3 j4")
 Elements = collections.namedtuple("Elements", "a e i argp raan m")
@@ -130,22 +118,31 @@ def _code(name, value):
     return _limits.integer(name, value, -2**31, _limits.INT32_MAX)
 
 
+def __getattr__(name):
+    return _codes.module_attribute(__name__, name)
+
+
 def _gravity_code(gravity):
     if isinstance(gravity, str):
+        table = _codes.tables()["GRAVITY_CODES"]
         try:
-            return GRAVITY_CODES[gravity.lower()]
+            return table[gravity.lower()]
         except KeyError:
-            raise ValueError("gravity %r: expected wgs72old, wgs72, wgs84 or a code 721, 72, 84"
-                             % (gravity,)) from None
+            raise ValueError("gravity %r: expected %s or a code %s"
+                             % (gravity, ", ".join(table), ", ".join(map(str, table.values())))
+                             ) from None
     return _code("gravity", gravity)
 
 
 def _mode_code(mode):
     if isinstance(mode, str):
+        table = _codes.tables()["MODE_CODES"]
         try:
-            return MODE_CODES[mode]
+            return table[mode]
         except KeyError:
-            raise ValueError("mode %r: expected 'a' or 'i' (or a code 0, 1)" % (mode,)) from None
+            raise ValueError("mode %r: expected %s (or a code %s)"
+                             % (mode, " or ".join("'%s'" % name for name in table),
+                                ", ".join(map(str, table.values())))) from None
     return _code("mode", mode)
 
 

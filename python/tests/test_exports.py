@@ -1,6 +1,9 @@
 """The four exports as functions: installed, getconst, sgp4, unkozai."""
 
 import math
+import os
+import subprocess
+import sys
 import threading
 
 import numpy as np
@@ -159,3 +162,52 @@ def test_sgp4_numpy_arrays_in_give_arrays_out():
     assert r.status.dtype == np.int32
     plain = orv_tle.sgp4(time=list(times), **LEO)
     assert [tuple(p) for p in r.position] == plain.position
+
+
+# The code tables: the host library's, with the names orv-tle takes.
+
+def test_code_tables_keep_their_names_and_values():
+    assert orv_tle.GRAVITY_CODES == {"wgs72old": 721, "wgs72": 72, "wgs84": 84}
+    assert orv_tle.MODE_CODES == {"a": 0, "i": 1}
+    assert orv_tle.FRAME_CODES == {"teme": 0, "itrf": 1, "j2000": 2}
+    assert orv_tle.STATUS_TEXT == {
+        0: "success", 1: "mean eccentricity out of range", 2: "mean motion not positive",
+        3: "perturbed eccentricity out of range", 4: "semi-latus rectum negative",
+        6: "decayed", -999: "osculating elements not defined"}
+    from orv_tle import GRAVITY_CODES
+    assert GRAVITY_CODES is orv_tle.GRAVITY_CODES
+
+
+@pytest.mark.parametrize("option, table", [("--gravity", "GRAVITY_CODES"),
+                                           ("--mode", "MODE_CODES"),
+                                           ("--frame", "FRAME_CODES")])
+def test_every_name_of_a_table_is_one_the_command_takes(command, catalogue_path, option, table):
+    for name in getattr(orv_tle, table):
+        done = subprocess.run([command, option, name, "--stop", "0", catalogue_path],
+                              capture_output=True, text=True, timeout=60)
+        assert done.returncode == 0, done.stderr
+    refused = subprocess.run([command, option, "nope", catalogue_path], capture_output=True,
+                             text=True, timeout=60)
+    assert refused.returncode == 2
+    names = list(getattr(orv_tle, table))
+    assert refused.stderr.endswith("expected %s or %s\n" % (", ".join(names[:-1]), names[-1]))
+
+
+def test_names_outside_the_tables_are_refused_with_the_tables_names():
+    with pytest.raises(ValueError, match=r"expected wgs72old, wgs72, wgs84 or a code 721, 72, 84"):
+        orv_tle.getconst("wgs60")
+    with pytest.raises(ValueError, match=r"expected 'a' or 'i' \(or a code 0, 1\)"):
+        orv_tle.sgp4(**LEO, time=0.0, mode="b")
+
+
+def test_importing_the_package_loads_no_library():
+    code = ("import orv_tle\n"
+            "try:\n"
+            "    orv_tle.GRAVITY_CODES\n"
+            "except OSError as e:\n"
+            "    print('OSError')\n")
+    env = dict(os.environ, ORV_TLE_LIBRARY="/nonexistent/libOrv_tle.so")
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                          timeout=60, env=env)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "OSError\n"

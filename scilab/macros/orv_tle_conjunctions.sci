@@ -3,7 +3,8 @@
 function events = orv_tle_conjunctions(file, start, stop, threshold)
     fname = "orv_tle_conjunctions";
     orv_tle_check_count(fname, argn(2), 2, 4);
-    orv_tle_check_linked(fname, "Orv_tools_conjunctions_file");
+    orv_tle_check_linked(fname, ["Orv_tools_conjunctions_file", ..
+        "Orv_tools_sets_stale_split_epoch"]);
     path = orv_tle_check_string(fname, file, 1, "file");
     from = orv_tle_check_instant(fname, start, 2, "start");
     if argn(2) >= 3 & ~(type(stop) == 1 & stop == []) then
@@ -43,6 +44,8 @@ function events = orv_tle_conjunctions(file, start, stop, threshold)
         orv_tle_check_room(fname, 13 * capacity, 3, "stop", ..
             msprintf("A window of %d conjunctions", found));
     end
+    [elements, split] = orv_tle_check_sets(fname, sets);
+    orv_tle_warn_stale(fname, sets, elements, split, 1, from, to);
     rows = matrix(table, 13, capacity);
     rows = rows(:, 1:found);
     // Fields in the order of ORV_TOOLS_CONJUNCTION_*; indices from 1.

@@ -3,7 +3,8 @@
 function [pos_out, vel_out] = orv_tle_convert_frame(from, to, utc, pos, vel, eop_file)
     fname = "orv_tle_convert_frame";
     orv_tle_check_count(fname, argn(2), 5, 6);
-    orv_tle_check_linked(fname, ["Orv_tools_convert_frame", "Orv_tools_eop_file_values"]);
+    orv_tle_check_linked(fname, ["Orv_tools_convert_frame", "Orv_tools_eop_file_values", ..
+        "Orv_tools_code_table"]);
     from_code = orv_tle_check_frame(fname, from, 1, "from");
     to_code = orv_tle_check_frame(fname, to, 2, "to");
     [day, second] = orv_tle_check_utc(fname, utc, 3, "utc");

@@ -4,7 +4,8 @@
 function [pos, vel, point_status] = orv_tle_propagate(sets, times, gravity_code, mode_code)
     fname = "orv_tle_propagate";
     orv_tle_check_count(fname, argn(2), 2, 4);
-    orv_tle_check_linked(fname, "Orv_tools_propagate_split_epoch");
+    orv_tle_check_linked(fname, ["Orv_tools_propagate_split_epoch", ..
+        "Orv_tools_sets_stale_split_epoch", "Orv_tools_code_table"]);
     [elements, split] = orv_tle_check_sets(fname, sets);
     // UTC instants (the type, or date-times), or a row of minutes.
     if type(times) == 10 | typeof(times) == "orv_utc" then
@@ -26,10 +27,12 @@ function [pos, vel, point_status] = orv_tle_propagate(sets, times, gravity_code,
     gravity = 72;
     mode_number = 1;
     if argn(2) >= 3 then
-        gravity = orv_tle_check_choice(fname, gravity_code, 3, "gravity_code", [72, 84, 721]);
+        gravity = orv_tle_check_choice(fname, gravity_code, 3, "gravity_code", ..
+            orv_tle_code_table(0, %t));
     end
     if argn(2) == 4 then
-        mode_number = orv_tle_check_choice(fname, mode_code, 4, "mode_code", [0, 1]);
+        mode_number = orv_tle_check_choice(fname, mode_code, 4, "mode_code", ..
+            orv_tle_code_table(1, %t));
     end
     S = size(elements, 2);
     T = size(first, 2);
@@ -55,6 +58,16 @@ function [pos, vel, point_status] = orv_tle_propagate(sets, times, gravity_code,
         [1, message_size], 16, "c");
     if status <> 0 then
         error(msprintf("%s: %s", fname, message));
+    end
+    // The window: the earliest and the latest time.
+    if kind == 1 then
+        at = first + second / 86400;
+        [ignored, earliest] = min(at);
+        [ignored, latest] = max(at);
+        orv_tle_warn_stale(fname, sets, elements, split, 1, ..
+            [first(earliest), second(earliest)], [first(latest), second(latest)]);
+    else
+        orv_tle_warn_stale(fname, sets, elements, split, 0, [min(first), 0], [max(first), 0]);
     end
     // Set-major, a point's three values together: 3 x times x sets.
     point_status = matrix(point_status, T, S);

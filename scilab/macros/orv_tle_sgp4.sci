@@ -4,7 +4,7 @@ function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, inc
     raan, mean_anomaly, mean_motion, bstar, time, gravity_code, mode_code)
     fname = "orv_tle_sgp4";
     orv_tle_check_count(fname, argn(2), 12, 12);
-    orv_tle_check_linked(fname, "Orv_tle_sgp4");
+    orv_tle_check_linked(fname, ["Orv_tle_sgp4", "Orv_tools_code_table"]);
     init = orv_tle_check_choice(fname, init_mode, 1, "init_mode", [1, 2]);
     time = orv_tle_check_row(fname, time, 10, "time");
     n = size(time, 2);
@@ -21,8 +21,10 @@ function [pos, vel, osc, point_status] = orv_tle_sgp4(init_mode, epoch, ecc, inc
         elements(k) = orv_tle_check_row(fname, elements(k), k + 1, names(k));
         orv_tle_check_length(fname, elements(k), k + 1, names(k), columns, reason);
     end
-    gravity = orv_tle_check_choice(fname, gravity_code, 11, "gravity_code", [72, 84, 721]);
-    mode_number = orv_tle_check_choice(fname, mode_code, 12, "mode_code", [0, 1]);
+    gravity = orv_tle_check_choice(fname, gravity_code, 11, "gravity_code", ..
+        orv_tle_code_table(0, %t));
+    mode_number = orv_tle_check_choice(fname, mode_code, 12, "mode_code", ..
+        orv_tle_code_table(1, %t));
     orv_tle_check_room(fname, [n, 8 * columns, 3 * n, 3 * n, 6 * n, n], 10, "time", ..
         msprintf("1x%d", n));
 

@@ -319,7 +319,7 @@ TEST_P(OmmValidation, StrictStopsAtTheFirst)
 }
 
 const char* const k_theory_message =
-    " is not SGP4 or SDP4, the theory of the mean elements this command propagates";
+    " is not SGP4 or SDP4, the theory of the mean elements libOrv_tle propagates";
 
 std::vector<Fields> then_good(const Fields& first) { return {first, leo("GOOD")}; }
 

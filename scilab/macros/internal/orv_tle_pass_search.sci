@@ -5,7 +5,8 @@
 // positions `positions`.
 function passes = orv_tle_pass_search(fname, sets, observer, start, stop, options, positions, ..
     sun_limit)
-    orv_tle_check_linked(fname, "Orv_tools_visible_passes_split_epoch");
+    orv_tle_check_linked(fname, ["Orv_tools_visible_passes_split_epoch", ..
+        "Orv_tools_sets_stale_split_epoch", "Orv_tools_code_table"]);
     [elements, split] = orv_tle_check_sets(fname, sets);
     place = orv_tle_check_observer(fname, observer, 2, "observer");
     from = orv_tle_check_instant(fname, start, 3, "start");
@@ -24,10 +25,12 @@ function passes = orv_tle_pass_search(fname, sets, observer, start, stop, option
         min_rad = orv_tle_radians(min_elevation);
     end
     if size(options) >= 2 then
-        gravity = orv_tle_check_choice(fname, options(2), positions(2), "gravity_code", [72, 84, 721]);
+        gravity = orv_tle_check_choice(fname, options(2), positions(2), "gravity_code", ..
+            orv_tle_code_table(0, %t));
     end
     if size(options) >= 3 then
-        mode_number = orv_tle_check_choice(fname, options(3), positions(3), "mode_code", [0, 1]);
+        mode_number = orv_tle_check_choice(fname, options(3), positions(3), "mode_code", ..
+            orv_tle_code_table(1, %t));
     end
     if size(options) >= 4 then
         eop_path = orv_tle_check_string(fname, options(4), positions(4), "eop_file");
@@ -63,6 +66,7 @@ function passes = orv_tle_pass_search(fname, sets, observer, start, stop, option
         index = [index, k * ones(1, found)];
         rows = [rows, table(:, 1:found)];
     end
+    orv_tle_warn_stale(fname, sets, elements, split, 1, from, to);
     // Fields in the order of ORV_TOOLS_PASS_* and ORV_TOOLS_VISIBLE_*; how
     // a pass begins and ends, and its sunlight, in the words of orv-tle's
     // columns (codes 0, 1, 2).

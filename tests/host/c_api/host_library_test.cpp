@@ -9,10 +9,12 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bits.h"
 #include "orv_library.h"
+#include "orv_tle_geometry.h"
 #include "orv_tle_tools.h"
 
 namespace {
@@ -314,6 +316,138 @@ TEST(HostLibraryRead, StaleSetsAreThoseUsedMoreThanFourteenDaysFromTheirEpoch)
               ORV_TOOLS_FAILED);
     EXPECT_EQ(stale, -1);
     Orv_tools_sets_free(sets);
+}
+
+// The by-address form: two sets of epoch 2026-12-21T06:00Z given by their
+// numbers; over UTC the ages of the handle form, over minutes the larger
+// of |start| and |stop| over 1440.
+TEST(HostLibraryRead, StaleSetsByAddressOverUtcAndMinutes)
+{
+    const double set[8] = {28113.25, 0.0007, 0.9, 2.3, 4.3, 5.7, 0.00114, 1e-4};
+    double elements[16], split[4] = {28113.0, 0.25, 28113.0, 0.25};
+    for (int k = 0; k < 16; ++k) elements[k] = set[k % 8];
+    const int32_t count = 2, size = 256;
+    const struct {
+        int32_t kind;
+        double start[2], stop[2];
+        double age;
+        int32_t stale;
+    } cases[] = {{1, {28113.0, 21600.0}, {28127.0, 21600.0}, 14.0, 0},
+                 {1, {28113.0, 21600.0}, {28127.0, 21601.0}, 14.0 + 1.0 / 86400.0, 2},
+                 {1, {28093.0, 21600.0}, {28113.0, 0.0}, 20.0, 2},
+                 {0, {0.0, 0.0}, {20160.0, 0.0}, 14.0, 0},
+                 {0, {-21600.0, 0.0}, {60.0, 0.0}, 15.0, 2},
+                 {0, {-90.0, 0.0}, {1440.0, 0.0}, 1.0, 0}};
+    for (const auto& c : cases) {
+        double days[2] = {-1.0, -1.0}, limit = 0.0;
+        int32_t stale = -1, status = -1;
+        char message[size] = "";
+        Orv_tools_sets_stale_split_epoch(&count, elements, split, &c.kind, c.start, c.stop, days,
+                                         &stale, &limit, &status, message, &size);
+        ASSERT_EQ(status, ORV_TOOLS_OK) << message;
+        EXPECT_DOUBLE_EQ(days[0], c.age);
+        EXPECT_DOUBLE_EQ(days[1], c.age);
+        EXPECT_EQ(stale, c.stale) << c.kind << ": " << c.start[0] << " to " << c.stop[0];
+        EXPECT_EQ(limit, Orv_tools_stale_days());
+    }
+    // Refused: a split that is not the epoch's, a kind not 0 or 1, a
+    // minute that is not finite, a window of UTC beyond the years 0 to 9999.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double wrong_split[4] = {28113.0, 0.25, 28112.0, 0.25};
+    const double start[2] = {nan, 0.0}, stop[2] = {1440.0, 0.0}, far[2] = {3e6, 0.0};
+    const int32_t minutes = 0, utc = 1, other = 2;
+    double days[2], limit;
+    int32_t stale, status;
+    char message[size];
+    Orv_tools_sets_stale_split_epoch(&count, elements, wrong_split, &minutes, stop, stop, days,
+                                     &stale, &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("element set 2"), std::string::npos) << message;
+    Orv_tools_sets_stale_split_epoch(&count, elements, split, &other, stop, stop, days, &stale,
+                                     &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    Orv_tools_sets_stale_split_epoch(&count, elements, split, &minutes, start, stop, days,
+                                     &stale, &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("not finite"), std::string::npos) << message;
+    Orv_tools_sets_stale_split_epoch(&count, elements, split, &utc, stop, far, days, &stale,
+                                     &limit, &status, message, &size);
+    EXPECT_EQ(status, ORV_TOOLS_FAILED);
+    EXPECT_NE(std::string(message).find("stop_day"), std::string::npos) << message;
+}
+
+// The code tables: the names the command takes with the codes of
+// Orv_tle_sgp4 and ORV_TOOLS_FRAME_*, each name and code found both ways,
+// the status texts those of Orv_tools_status_text, other names and codes
+// refused, and the by-address form the same table.
+TEST(HostLibraryCodes, TablesGiveEachNameItsCodeBothWays)
+{
+    using Code = int32_t (*)(const char*, int32_t*);
+    using Name = const char* (*)(int32_t);
+    const struct {
+        int32_t table;
+        std::vector<std::pair<std::string, int32_t>> entries;
+        Code code;
+        Name name;
+    } tables[] = {
+        {ORV_TOOLS_TABLE_GRAVITY, {{"wgs72old", 721}, {"wgs72", 72}, {"wgs84", 84}},
+         Orv_tools_gravity_code, Orv_tools_gravity_name},
+        {ORV_TOOLS_TABLE_MODE, {{"a", 0}, {"i", 1}}, Orv_tools_mode_code, Orv_tools_mode_name},
+        {ORV_TOOLS_TABLE_FRAME,
+         {{"teme", ORV_TOOLS_FRAME_TEME}, {"itrf", ORV_TOOLS_FRAME_ITRF},
+          {"j2000", ORV_TOOLS_FRAME_J2000}},
+         Orv_tools_frame_code, Orv_tools_frame_name},
+        {ORV_TOOLS_TABLE_STATUS,
+         {{"success", 0}, {"mean eccentricity out of range", 1}, {"mean motion not positive", 2},
+          {"perturbed eccentricity out of range", 3}, {"semi-latus rectum negative", 4},
+          {"decayed", 6}, {"osculating elements not defined", -999}},
+         nullptr, Orv_tools_status_text},
+    };
+    for (const auto& t : tables) {
+        std::vector<std::pair<std::string, int32_t>> listed;
+        const char* name = nullptr;
+        int32_t code = 0;
+        while (Orv_tools_code_entry(t.table, static_cast<int32_t>(listed.size()), &name, &code))
+            listed.emplace_back(name, code);
+        EXPECT_EQ(listed, t.entries) << "table " << t.table;
+        for (const auto& [text, value] : t.entries) {
+            EXPECT_STREQ(t.name(value), text.c_str());
+            if (t.code == nullptr) continue;
+            int32_t found = -12345;
+            EXPECT_EQ(t.code(text.c_str(), &found), ORV_TOOLS_OK) << text;
+            EXPECT_EQ(found, value) << text;
+        }
+        // By address: the codes in order and the names one a line.
+        int32_t capacity = 16, count = -1, codes[16], names_size = 512;
+        char names[512];
+        Orv_tools_code_table(&t.table, &capacity, &count, codes, names, &names_size);
+        ASSERT_EQ(count, static_cast<int32_t>(t.entries.size()));
+        std::string lines;
+        for (std::size_t k = 0; k < t.entries.size(); ++k) {
+            EXPECT_EQ(codes[k], t.entries[k].second);
+            lines += (k > 0 ? "\n" : "") + t.entries[k].first;
+        }
+        EXPECT_EQ(std::string(names), lines);
+        capacity = count - 1;
+        Orv_tools_code_table(&t.table, &capacity, &count, codes, names, &names_size);
+        EXPECT_EQ(count, 0) << "too few codes";
+    }
+    const int32_t other = 4, capacity = 16, names_size = 512;
+    int32_t count = -1, codes[16], code = 7;
+    char names[512];
+    Orv_tools_code_table(&other, &capacity, &count, codes, names, &names_size);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(Orv_tools_code_entry(other, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Orv_tools_code_entry(ORV_TOOLS_TABLE_MODE, -1, nullptr, nullptr), 0);
+    EXPECT_EQ(Orv_tools_gravity_code("WGS72", &code), ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_mode_code("", &code), ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_frame_code(nullptr, &code), ORV_TOOLS_FAILED);
+    EXPECT_EQ(Orv_tools_frame_code("teme", nullptr), ORV_TOOLS_FAILED);
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(Orv_tools_gravity_name(73), nullptr);
+    EXPECT_EQ(Orv_tools_mode_name(2), nullptr);
+    EXPECT_EQ(Orv_tools_frame_name(-1), nullptr);
+    EXPECT_STREQ(Orv_tools_status_text(5), "unknown status");
 }
 
 TEST(HostLibraryRead, FailuresReadNothingAndSayWhy)
