@@ -2,28 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-void append_number(std::string& out, double value)
-{
-    char text[k_number_text_size];
-    out.append(text, write_shortest(value, text));
-}
-
-// A cell (CSV) or a value (JSON) holding `text`, or empty / null.
-void append_text(std::string& out, const std::string& text, bool json)
-{
-    if (json && text.empty()) {
-        out += "null";
-        return;
-    }
-    std::string cell(6 * text.size() + 2, '\0');
-    char* end = json ? write_json_text(text, &cell[0]) : write_csv_text(text, &cell[0]);
-    out.append(cell.data(), static_cast<std::size_t>(end - cell.data()));
-}
-
-}  // namespace
-
 void ConjunctionFormatter::begin(std::string& out) const
 {
     if (format_ == RowFormat::json) {
@@ -61,28 +39,28 @@ void ConjunctionFormatter::row(const Conjunction& event, const ElementSet& first
         key(catalog);
         out += std::to_string(s.catalog_number);
         key(name);
-        append_text(out, s.name, json);
+        append_text_cell(out, s.name, json);
         key(age);
-        append_number(out, days);
+        append_shortest(out, days);
     };
     if (json) {
         if (!first) out += ',';
         out += "\n{\"catalog_1\":" + std::to_string(first_set.catalog_number) + ",\"name_1\":";
-        append_text(out, first_set.name, json);
+        append_text_cell(out, first_set.name, json);
         out += ",\"days_since_epoch_1\":";
-        append_number(out, event.days_since_epoch_1);
+        append_shortest(out, event.days_since_epoch_1);
     } else {
         out += std::to_string(first_set.catalog_number) + ',';
-        append_text(out, first_set.name, json);
+        append_text_cell(out, first_set.name, json);
         out += ',';
-        append_number(out, event.days_since_epoch_1);
+        append_shortest(out, event.days_since_epoch_1);
     }
     set(second_set, "catalog_2", "name_2", "days_since_epoch_2", event.days_since_epoch_2);
     instant("tca", event.tca);
     key("range");
-    append_number(out, event.range);
+    append_shortest(out, event.range);
     key("relative_speed");
-    append_number(out, event.relative_speed);
+    append_shortest(out, event.relative_speed);
     instant("enter", event.enter);
     instant("exit", event.exit);
     out += json ? "}" : "\n";

@@ -4,24 +4,6 @@
 
 namespace {
 
-void append_number(std::string& out, double value)
-{
-    char text[k_number_text_size];
-    out.append(text, write_shortest(value, text));
-}
-
-// A cell (CSV) or a value (JSON) holding `text`, or empty / null.
-void append_text(std::string& out, const std::string& text, bool json)
-{
-    if (json && text.empty()) {
-        out += "null";
-        return;
-    }
-    std::string cell(6 * text.size() + 2, '\0');
-    char* end = json ? write_json_text(text, &cell[0]) : write_csv_text(text, &cell[0]);
-    out.append(cell.data(), static_cast<std::size_t>(end - cell.data()));
-}
-
 // An instant and an angle in degrees, or two empty cells.
 void append_event(std::string& out, bool present, const UtcInstant& t, double degrees, bool json,
                   const char* time_key, const char* angle_key)
@@ -32,14 +14,14 @@ void append_event(std::string& out, bool present, const UtcInstant& t, double de
         out += std::string(",\"") + time_key + "\":";
         out += time ? "\"" + std::string(utc) + "\"" : std::string("null");
         out += std::string(",\"") + angle_key + "\":";
-        if (present) append_number(out, degrees);
+        if (present) append_shortest(out, degrees);
         else out += "null";
         return;
     }
     out += ',';
     if (time) out += utc;
     out += ',';
-    if (present) append_number(out, degrees);
+    if (present) append_shortest(out, degrees);
 }
 
 // How a pass begins or ends: `crossing` (rise or set), window or failure.
@@ -87,7 +69,7 @@ void PassFormatter::row(const ElementSet& set, const Pass& pass, Illumination li
     } else {
         out += std::to_string(set.catalog_number) + ',';
     }
-    append_text(out, set.name, json);
+    append_text_cell(out, set.name, json);
     append_event(out, pass.begins == PassEdge::crossing, pass.rise,
                  degrees_0_360(pass.rise_az), json, "rise", "rise_az");
     append_event(out, true, pass.culmination, degrees(pass.culmination_el), json, "culmination",
@@ -110,10 +92,10 @@ void PassFormatter::row(const ElementSet& set, const Pass& pass, Illumination li
         }
         if (json) out += ",\"visible_el\":";
         else out += ',';
-        append_number(out, degrees(part->top_el));
+        append_shortest(out, degrees(part->top_el));
         if (json) out += ",\"visible_az\":";
         else out += ',';
-        append_number(out, degrees_0_360(part->top_az));
+        append_shortest(out, degrees_0_360(part->top_az));
     }
     out += json ? "}" : "\n";
 }

@@ -74,6 +74,23 @@ char* put_word(char* out, double code, bool json)
 
 }  // namespace
 
+void append_shortest(std::string& out, double value)
+{
+    char text[k_number_text_size];
+    out.append(text, write_shortest(value, text));
+}
+
+void append_text_cell(std::string& out, const std::string& text, bool json)
+{
+    if (json && text.empty()) {
+        out += "null";
+        return;
+    }
+    std::string cell(6 * text.size() + 2, '\0');
+    char* end = json ? write_json_text(text, &cell[0]) : write_csv_text(text, &cell[0]);
+    out.append(cell.data(), static_cast<std::size_t>(end - cell.data()));
+}
+
 char* write_shortest(double value, char* out)
 {
     if (!std::isfinite(value))

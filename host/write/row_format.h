@@ -39,6 +39,13 @@ char* write_csv_text(const std::string& text, char* out);
 // does not tell, become \u00XX of the same value.
 char* write_json_text(const std::string& text, char* out);
 
+// Appends to `out` the shortest decimal of `value` (write_shortest).
+void append_shortest(std::string& out, double value);
+
+// Appends to `out` a CSV cell (write_csv_text) or a JSON value
+// (write_json_text) holding `text`; an empty text is null in JSON.
+void append_text_cell(std::string& out, const std::string& text, bool json);
+
 enum class RowFormat { csv, json };
 
 // One point of one element set, as a row shows it. The pointers are read
