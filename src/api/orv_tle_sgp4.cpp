@@ -126,20 +126,25 @@ struct Buffers {
 
 bool finite(double x) { return x - x == 0.0; }
 
-// The status a point's inputs give before any propagation, 0 when they lie
+// The status an element set gives before any propagation, 0 when it lies
 // in the model's domain: a mean motion that is not a positive finite number
 // (2) or a mean eccentricity outside [0, 1) (1), which the model would
-// otherwise carry into a state of NaN; then any other input, or the time,
-// that is not finite (-999).
-int32_t domain_status(const BatchArgs& b, std::size_t set, double time)
+// otherwise carry into a state of NaN; then any other element that is not
+// finite (-999).
+int32_t set_domain_status(const BatchArgs& b, std::size_t set)
 {
     const double n = b.mean_motion[set], e = b.ecc[set];
     if (!(n > 0.0 && finite(n))) return 2;
     if (!(e >= 0.0 && e < 1.0)) return 1;
-    const bool inputs_finite = finite(b.epoch[set]) && finite(b.incl[set])
-        && finite(b.argp[set]) && finite(b.raan[set]) && finite(b.mean_anomaly[set])
-        && finite(b.bstar[set]) && finite(time);
-    return inputs_finite ? 0 : -999;
+    const bool finite_set = finite(b.epoch[set]) && finite(b.incl[set]) && finite(b.argp[set])
+        && finite(b.raan[set]) && finite(b.mean_anomaly[set]) && finite(b.bstar[set]);
+    return finite_set ? 0 : -999;
+}
+
+// A point's: its set's, or -999 for a time that is not finite.
+int32_t domain_status(int32_t set_status, double time)
+{
+    return set_status != 0 ? set_status : finite(time) ? 0 : -999;
 }
 
 // Whether a point's propagation wrote its vectors (success, or decay with
@@ -151,10 +156,10 @@ bool has_vectors(int32_t error) { return error == 0 || error == 6; }
 // domain_status, `error` that or, in the domain, its propagation's. The points
 // with vectors of their own are converted side by side; a point that failed
 // has the conversion of the buffers it repeats, as it would one point after
-// the other. A point outside the
-// domain in mean motion or eccentricity fails as the propagation fails; one
-// with other inputs not finite gets NaN slots and leaves the buffers as
-// they were. Without elements wanted nothing is converted.
+// the other. A point outside the domain in mean motion or eccentricity
+// fails as the propagation fails; one with other inputs not finite gets NaN
+// slots and leaves the buffers as they were. Without elements wanted nothing
+// is converted.
 void write_points(const BatchArgs& b, std::size_t k, int lanes, const int32_t* domain,
                   const int32_t* error, double (*vectors)[6], Buffers& buf)
 {
@@ -283,6 +288,10 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
     // writing one cannot change what a later one reads; else one by one.
     const bool apart = outputs_apart_from_inputs(b, count);
 
+    // init_mode 1: element set 0, read before any point is written, serves
+    // every point; its domain is checked once, as it is initialised once.
+    const int32_t set_status = init == 1 ? set_domain_status(b, 0) : 0;
+
     // count is read again before every block, as the calling frame says;
     // without `apart` a block is one point.
     for (int32_t i = 0; i < *count;) {
@@ -310,7 +319,7 @@ void Orv_tle_sgp4(const int32_t* init_mode, const double* epoch,
             if (init == 2 && apart && kl + k_prefetch_ahead < static_cast<std::size_t>(*count)) {
                 prefetch_point(b, kl + k_prefetch_ahead);
             }
-            domain[l] = domain_status(b, init == 2 ? kl : 0, time[kl]);
+            domain[l] = domain_status(init == 2 ? set_domain_status(b, kl) : set_status, time[kl]);
             if (domain[l] != 0) continue;
             block_records[propagating] = &records[init == 2 ? l : 0];
             points[propagating++] = {time[kl] / 60.0, vectors[l], vectors[l] + 3, 0};
