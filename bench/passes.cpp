@@ -20,11 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "c_api/tools_handles.h"
-#include "frames/look_angles.h"
 #include "frames/passes.h"
-#include "orv_tle_tools.h"
-#include "propagate/library_loader.h"
+#include "pass_orbits.h"
 
 namespace {
 
@@ -60,55 +57,15 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-// The three orbits, with the epoch 2026-12-21T06:00:00Z.
-const char* const k_sets =
-    "ORV-LEO 1\n"
-    "1 90001U 26001A   26355.25000000  .00002182  00000-0  10270-3 0  9993\n"
-    "2 90001  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391 12345\n"
-    "ORV-GEO 4\n"
-    "1 90004U 26004A   26355.25000000 -.00000150  00000-0  00000-0 0  9967\n"
-    "2 90004   0.0500  95.0000 0002000 180.0000 270.0000  1.00272000  3212\n"
-    "ORV-HEO 3\n"
-    "1 90003U 26003A   26355.25000000  .00000120  00000-0  20000-4 0  9978\n"
-    "2 90003  63.4000 300.0000 7000000 270.0000  10.0000  2.00600000  4560\n";
-
-struct Fixture {
-    OrvFunctions fn;
-    std::vector<ElementSet> sets;
-    Observer observer;
-    std::string error;
-
-    Fixture()
-    {
-        std::string loaded;
-        if (!load_orv_library(ORV_TLE_LIBRARY_PATH, fn, loaded, error)) return;
-        Orv_tools_sets* read = nullptr;
-        char message[256] = "";
-        const std::string text = k_sets;
-        if (Orv_tools_read_text(text.data(), text.size(), "bench.tle", ORV_TOOLS_FORMAT_TLE, 1,
-                                &read, message, sizeof message) != ORV_TOOLS_OK) {
-            error = message;
-            return;
-        }
-        sets = read->list.sets;
-        Orv_tools_sets_free(read);
-        Geodetic place;
-        place.lat = 40.0 * 3.141592653589793 / 180.0;
-        place.lon = 90.0 * 3.141592653589793 / 180.0;
-        place.height = 100.0;
-        make_observer(place, observer);
-    }
-};
-
-const Fixture& fixture()
+const PassOrbits& fixture()
 {
-    static const Fixture f;
+    static const PassOrbits f(40.0, 90.0, 100.0);
     return f;
 }
 
 void search_passes(benchmark::State& state, std::size_t which)
 {
-    const Fixture& f = fixture();
+    const PassOrbits& f = fixture();
     if (f.sets.size() != 3) {
         state.SkipWithError(("no sets: " + f.error).c_str());
         return;
