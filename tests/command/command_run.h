@@ -82,3 +82,11 @@ inline std::vector<std::string> lines_of(const std::string& s)
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
+
+// Rows of CSV without quoted cells, header first: the cells of each line.
+inline std::vector<std::vector<std::string>> csv_rows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines_of(text)) rows.push_back(split(line, ','));
+    return rows;
+}

@@ -31,26 +31,6 @@ const std::string k_finals = std::string(ORV_TLE_GEOMETRY_DATA) + "/finals2000A_
 
 using Table = std::vector<std::vector<std::string>>;
 
-// CSV without quoted cells: header first.
-Table csv(const std::string& text)
-{
-    Table rows;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t comma = line.find(',', at);
-            cells.push_back(line.substr(at, comma - at));
-            if (comma == std::string::npos) break;
-            at = comma + 1;
-        }
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 double number(const std::string& cell) { return std::strtod(cell.c_str(), nullptr); }
 
 std::size_t column(const Table& t, const char* name)
@@ -79,7 +59,7 @@ TEST(GeometryCommand, ColumnsAreTheHostLibrarysOnTheTemeRows)
     ASSERT_EQ(teme.exit_status, 0) << teme.err;
     ASSERT_EQ(itrf.exit_status, 0) << itrf.err;
     ASSERT_EQ(j2000.exit_status, 0) << j2000.err;
-    const Table t = csv(teme.out), f = csv(itrf.out), j = csv(j2000.out);
+    const Table t = csv_rows(teme.out), f = csv_rows(itrf.out), j = csv_rows(j2000.out);
     ASSERT_EQ(f.size(), t.size());
     ASSERT_EQ(j.size(), t.size());
     EXPECT_EQ(j[0], t[0]);
@@ -145,7 +125,7 @@ TEST(GeometryCommand, EarthOrientationIsAppliedAndItsRangeChecked)
     const CommandRun with = run(inside + eop + "--frame itrf \"" + k_catalogue + "\"");
     const CommandRun teme = run(inside + "\"" + k_catalogue + "\"");
     ASSERT_EQ(with.exit_status, 0) << with.err;
-    const Table w = csv(with.out), t = csv(teme.out);
+    const Table w = csv_rows(with.out), t = csv_rows(teme.out);
     const std::size_t x = column(t, "x"), utc = column(t, "utc");
     Orv_tools_eop* table = nullptr;
     char message[256];
@@ -193,7 +173,7 @@ TEST(GeometryCommand, PassesAreThoseOfTheHostLibrary)
     const CommandRun r = run("--start 2026-12-21T06:00:00Z --stop 2026-12-22T18:00:00Z --passes "
                              "--observer -33.9,151.2,40 --min-elevation 5 \"" + k_catalogue + "\"");
     ASSERT_EQ(r.exit_status, 0) << r.err;
-    const Table t = csv(r.out);
+    const Table t = csv_rows(r.out);
     ASSERT_EQ(t[0].size(), 11u);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends,"
@@ -308,7 +288,7 @@ TEST(GeometryCommand, EphemerisMessagesHaveASegmentPerSetWithAState)
               std::string::npos);
 
     // Every data line is a row with a state, in km and km/s.
-    const Table t = csv(rows.out);
+    const Table t = csv_rows(rows.out);
     const std::size_t x = column(t, "x"), status = column(t, "status");
     std::vector<std::vector<double>> states;
     for (std::size_t r = 1; r < t.size(); ++r) {
@@ -365,7 +345,7 @@ TEST(GeometryCommand, PassesSayWhereASetStopsGivingStates)
         << r.err;
     EXPECT_NE(r.err.find("(mean eccentricity out of range)"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("ORV-LEO"), std::string::npos) << r.err;
-    const Table t = csv(r.out);
+    const Table t = csv_rows(r.out);
     ASSERT_GT(t.size(), 1u);
     for (std::size_t row = 1; row < t.size(); ++row) {
         ASSERT_EQ(t[row].size(), 11u);

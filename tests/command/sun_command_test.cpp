@@ -21,25 +21,6 @@ const std::string k_catalogue = std::string(ORV_TLE_EXAMPLES) + "/catalogue.tle"
 
 using Table = std::vector<std::vector<std::string>>;
 
-Table split_csv(const std::string& text)
-{
-    Table rows;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t comma = line.find(',', at);
-            cells.push_back(line.substr(at, comma - at));
-            if (comma == std::string::npos) break;
-            at = comma + 1;
-        }
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
 std::size_t column_of(const Table& t, const char* name)
 {
     for (std::size_t k = 0; k < t[0].size(); ++k)
@@ -65,7 +46,7 @@ TEST(SunCommand, CellsAreTheHostLibrarysOnTheTemeRows)
                              k_catalogue + "\"";
     const CommandRun r = run(args);
     ASSERT_EQ(r.exit_status, 0) << r.err;
-    const Table t = split_csv(r.out);
+    const Table t = csv_rows(r.out);
     ASSERT_GT(t.size(), 100u);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')).substr(r.out.find("status_text")),
               "status_text,az,el,range,range_rate,sun_el,doppler,sun_fraction,illumination");
@@ -121,7 +102,7 @@ TEST(SunCommand, VisibleRowsAreThoseOfTheHostLibrary)
     const CommandRun r = run(window + "--passes --visible=civil --observer=48.85,2.35,35 \"" +
                              k_catalogue + "\"");
     ASSERT_EQ(r.exit_status, 0) << r.err;
-    const Table t = split_csv(r.out);
+    const Table t = csv_rows(r.out);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "catalog,name,rise,rise_az,culmination,culmination_el,set,set_az,begins,ends,"
               "illumination,visible_start,visible_end,visible_el,visible_az");
@@ -178,8 +159,8 @@ TEST(SunCommand, VisibleRowsAreThoseOfTheHostLibrary)
                                         "--observer=48.85,2.35,35 \"" + k_catalogue + "\"");
     ASSERT_EQ(nautical.exit_status, 0);
     ASSERT_EQ(astronomical.exit_status, 0);
-    EXPECT_LE(split_csv(nautical.out).size(), t.size());
-    EXPECT_LE(split_csv(astronomical.out).size(), split_csv(nautical.out).size());
+    EXPECT_LE(csv_rows(nautical.out).size(), t.size());
+    EXPECT_LE(csv_rows(astronomical.out).size(), csv_rows(nautical.out).size());
 }
 
 TEST(SunCommand, OptionsThatCannotGoTogether)
