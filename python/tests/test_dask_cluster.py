@@ -100,13 +100,16 @@ def address_of(scheduler_file, process, log, timeout=30):
     pytest.fail("the scheduler gave no address in %d s:\n%s" % (timeout, open(log).read()))
 
 
-def test_a_scheduler_and_two_workers_started_as_commands(sets, tmp_path):
-    # The scheduler needs no orv_tle: Debian's own command, when installed,
-    # with the system's Python. The workers run with the package.
+@contextlib.contextmanager
+def scheduler_and_workers(tmp_path, nthreads):
+    """A client of a scheduler and two workers ("one", "two") of `nthreads`
+    threads, each its own command on 127.0.0.1, as users start them on
+    several machines. The scheduler needs no orv_tle: Debian's own command,
+    when installed, with the system's Python; the workers run with the
+    package."""
     scheduler = ([shutil.which("dask-scheduler")] if shutil.which("dask-scheduler")
                  else command("dask-scheduler"))
     scheduler_file = str(tmp_path / "scheduler.json")
-    expected = sets.propagate(minutes=np.arange(0.0, 1441.0, 5.0), frame="j2000")
     with contextlib.ExitStack() as stack:
         process = stack.enter_context(started(
             scheduler + ["--host", "127.0.0.1", "--port", "0", "--no-dashboard",
@@ -114,12 +117,18 @@ def test_a_scheduler_and_two_workers_started_as_commands(sets, tmp_path):
         address = address_of(scheduler_file, process, tmp_path / "scheduler.log")
         for name in ("one", "two"):
             stack.enter_context(started(
-                command("dask-worker") + [address, "--host", "127.0.0.1", "--nthreads", "1",
-                                          "--no-dashboard", "--name", name,
+                command("dask-worker") + [address, "--host", "127.0.0.1", "--nthreads",
+                                          str(nthreads), "--no-dashboard", "--name", name,
                                           "--local-directory", str(tmp_path / name)],
                 tmp_path / (name + ".log")))
         client = stack.enter_context(distributed.Client(address, timeout=30))
         client.wait_for_workers(2, timeout=30)
+        yield client
+
+
+def test_a_scheduler_and_two_workers_started_as_commands(sets, tmp_path):
+    expected = sets.propagate(minutes=np.arange(0.0, 1441.0, 5.0), frame="j2000")
+    with scheduler_and_workers(tmp_path, 1) as client:
         r = orv_dask.propagate(sets, minutes=np.arange(0.0, 1441.0, 5.0), frame="j2000",
                                chunks=CHUNKS)
         result, counts = blocks_by_worker(client, r)

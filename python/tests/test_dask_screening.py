@@ -7,7 +7,6 @@ the call without a client, bit for bit, and every worker screens a part.
 import contextlib
 import json
 import os
-import shutil
 import signal
 import time
 
@@ -19,7 +18,7 @@ from helpers import assert_same_bits
 from test_conjunctions import crowded_records
 
 distributed = pytest.importorskip("distributed")
-from test_dask_cluster import address_of, command, started  # noqa: E402
+from test_dask_cluster import command, scheduler_and_workers, started  # noqa: E402
 
 START, STOP = "2026-12-21T00:00Z", "2026-12-23T00:00Z"
 FIELDS = ("index_1", "index_2", "tca", "range", "relative_speed", "enter", "exit",
@@ -82,23 +81,8 @@ def test_a_local_cluster_of_processes(crowd):
 
 
 def test_a_scheduler_and_two_workers_started_as_commands(crowd, tmp_path):
-    scheduler = ([shutil.which("dask-scheduler")] if shutil.which("dask-scheduler")
-                 else command("dask-scheduler"))
-    scheduler_file = str(tmp_path / "scheduler.json")
     expected = orv_tle.conjunctions(crowd, START, STOP, 10e3)
-    with contextlib.ExitStack() as stack:
-        process = stack.enter_context(started(
-            scheduler + ["--host", "127.0.0.1", "--port", "0", "--no-dashboard",
-                         "--scheduler-file", scheduler_file], tmp_path / "scheduler.log"))
-        address = address_of(scheduler_file, process, tmp_path / "scheduler.log")
-        for name in ("one", "two"):
-            stack.enter_context(started(
-                command("dask-worker") + [address, "--host", "127.0.0.1", "--nthreads", "2",
-                                          "--no-dashboard", "--name", name,
-                                          "--local-directory", str(tmp_path / name)],
-                tmp_path / (name + ".log")))
-        client = stack.enter_context(distributed.Client(address, timeout=30))
-        client.wait_for_workers(2, timeout=30)
+    with scheduler_and_workers(tmp_path, 2) as client:
         result, counts = parts_by_worker(client, sets=crowd, start=START, stop=STOP,
                                          threshold=10e3, parts=6)
         workers = client.scheduler_info()["workers"]
