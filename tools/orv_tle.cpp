@@ -21,6 +21,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -856,30 +857,19 @@ int parse_options(int argc, char** argv, Options& o)
             continue;
         }
         if (a == "--help" || a == "-h") return 0;
-        if (a == "--strict") {
-            o.strict = true;
-            continue;
+        // Options without a value, each setting its flag.
+        const std::pair<const char*, bool*> flags[] = {
+            {"--strict", &o.strict},
+            {"--geodetic", &o.geometry.geodetic},
+            {"--passes", &o.passes},
+            {"--conjunctions", &o.conjunctions},
+            {"--illumination", &o.geometry.illumination},
+            {"--sun", &o.geometry.sun}};
+        bool flag = false;
+        for (const auto& f : flags) {
+            if (a == f.first) *f.second = flag = true;
         }
-        if (a == "--geodetic") {
-            o.geometry.geodetic = true;
-            continue;
-        }
-        if (a == "--passes") {
-            o.passes = true;
-            continue;
-        }
-        if (a == "--conjunctions") {
-            o.conjunctions = true;
-            continue;
-        }
-        if (a == "--illumination") {
-            o.geometry.illumination = true;
-            continue;
-        }
-        if (a == "--sun") {
-            o.geometry.sun = true;
-            continue;
-        }
+        if (flag) continue;
         if (a == "--visible") {
             o.visible = true;
             o.sun_limit = twilight_limit(Twilight::nautical);
